@@ -1,0 +1,21 @@
+# Debian packages the build, the program and the tests need. Sourced by run.sh and test.sh.
+PACCHETTI=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
+  libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
+  libbenchmark-dev
+  fonts-dejavu-core xvfb xauth
+)
+
+installa_dipendenze() {
+  local mancanti=()
+  for p in "${PACCHETTI[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")
+  done
+  if [ ${#mancanti[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${mancanti[@]}"
+  fi
+}

@@ -1,0 +1,336 @@
+#include "startup/Database.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlcipher/sqlite3.h>
+
+#include "startup/JetSql.h"
+#include "startup/Recordset.h"
+
+namespace vel {
+
+DbError::DbError(int codice, const QString &descrizione)
+    : std::runtime_error(descrizione.toStdString()), m_codice(codice), m_descrizione(descrizione)
+{
+}
+
+// ---- Statement ------------------------------------------------------------------------------
+
+Statement &Statement::operator=(Statement &&o) noexcept
+{
+    if (this != &o) {
+        if (m_st)
+            sqlite3_finalize(m_st);
+        m_db = o.m_db;
+        m_st = o.m_st;
+        o.m_st = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_st)
+        sqlite3_finalize(m_st);
+}
+
+void Statement::lega(const QVariantList &valori)
+{
+    const int attesi = sqlite3_bind_parameter_count(m_st);
+    if (attesi != valori.size())
+        throw DbError(ErrCriterio, QStringLiteral("Parametri attesi %1, forniti %2").arg(attesi).arg(valori.size()));
+    for (int i = 0; i < valori.size(); ++i)
+        lega(i + 1, valori.at(i));
+}
+
+void Statement::lega(int i, const QVariant &v)
+{
+    int rc;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(m_st, i);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_st, i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_st, i, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(m_st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_db->lanciaErrore(rc);
+}
+
+bool Statement::passo()
+{
+    const int rc = sqlite3_step(m_st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_st);
+    m_db->lanciaErrore(rc);
+}
+
+void Statement::azzera()
+{
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+}
+
+int Statement::colonne() const { return sqlite3_column_count(m_st); }
+
+QVariant Statement::colonna(int i) const
+{
+    switch (sqlite3_column_type(m_st, i)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_st, i));
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_st, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_st, i)));
+    }
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_st, i)));
+    }
+    }
+}
+
+qint64 Statement::intero(int i) const { return sqlite3_column_int64(m_st, i); }
+
+QString Statement::nomeColonna(int i) const { return QString::fromUtf8(sqlite3_column_name(m_st, i)); }
+
+QString Statement::tipoDichiarato(int i) const
+{
+    const char *t = sqlite3_column_decltype(m_st, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QString Statement::tabellaOrigine(int i) const
+{
+    const char *t = sqlite3_column_table_name(m_st, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QString Statement::colonnaOrigine(int i) const
+{
+    const char *t = sqlite3_column_origin_name(m_st, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+// ---- Database -------------------------------------------------------------------------------
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    try {
+        chiudi();
+    } catch (...) {
+    }
+}
+
+void Database::lanciaErrore(int rc) const
+{
+    const int base = rc & 0xFF;
+    QString testo = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (base == SQLITE_CONSTRAINT && testo.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+        throw DbError(ErrDuplicato, testo);
+    if (base == SQLITE_NOTADB)
+        throw DbError(ErrNonArchivio, testo);
+    throw DbError(base, testo);
+}
+
+void Database::apri(const QString &percorso, const QString &chiave, bool crea)
+{
+    chiudi();
+    if (!crea && !QFileInfo(percorso).isFile())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("File non trovato: %1").arg(percorso));
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFileInfo(percorso).absoluteFilePath().toUtf8().constData(), &db, flags, nullptr);
+    auto fallisci = [&](int codice, const QString &testo) {
+        sqlite3_close(db);
+        throw DbError(codice, testo);
+    };
+    if (rc != SQLITE_OK)
+        fallisci(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (!chiave.isEmpty()) {
+        const QByteArray k = chiave.toUtf8();
+        rc = sqlite3_key(db, k.constData(), static_cast<int>(k.size()));
+        if (rc != SQLITE_OK)
+            fallisci(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    // The first read proves the key: a wrong key or a file that is not a database fails here
+    // without anything being written.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fallisci(ErrNonArchivio, QStringLiteral("Il file non è un archivio o la password è errata."));
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_exec(db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
+    m_db = db;
+    m_percorso = percorso;
+}
+
+void Database::chiudi()
+{
+    const auto aperti = m_recordset;
+    for (Recordset *rs : aperti)
+        rs->stacca();
+    m_recordset.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+Statement Database::prepara(const QString &sqliteSql)
+{
+    if (!m_db)
+        throw DbError(ErrRecordsetChiuso, QStringLiteral("L'archivio non è aperto."));
+    const QByteArray u = sqliteSql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, u.constData(), static_cast<int>(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        lanciaErrore(rc);
+    if (!st)
+        throw DbError(ErrCriterio, QStringLiteral("Istruzione vuota."));
+    return Statement(this, st);
+}
+
+int Database::esegui(const QString &sql, const QVariantList &parametri)
+{
+    Statement st = prepara(jet::versoSqlite(sql));
+    st.lega(parametri);
+    ++m_generazione;
+    while (st.passo()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void Database::eseguiScript(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(ErrRecordsetChiuso, QStringLiteral("L'archivio non è aperto."));
+    char *errore = nullptr;
+    ++m_generazione;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &errore);
+    if (rc != SQLITE_OK) {
+        const QString testo = QString::fromUtf8(errore ? errore : sqlite3_errstr(rc));
+        sqlite3_free(errore);
+        throw DbError(rc & 0xFF, testo);
+    }
+}
+
+QVariant Database::valore(const QString &sql, const QVariantList &parametri)
+{
+    Statement st = prepara(jet::versoSqlite(sql));
+    st.lega(parametri);
+    if (!st.passo())
+        return QVariant();
+    return st.colonna(0);
+}
+
+std::unique_ptr<Recordset> Database::apriRecordset(const QString &sql, const QVariantList &parametri)
+{
+    std::unique_ptr<Recordset> rs(new Recordset(this, sql, parametri));
+    rs->apri();
+    return rs;
+}
+
+void Database::iniziaTransazione() { esegui(QStringLiteral("BEGIN IMMEDIATE")); }
+void Database::confermaTransazione() { esegui(QStringLiteral("COMMIT")); }
+void Database::annullaTransazione()
+{
+    if (inTransazione())
+        esegui(QStringLiteral("ROLLBACK"));
+}
+bool Database::inTransazione() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+void Database::esportaIn(const QString &destinazione, const QString &chiave)
+{
+    esegui(QStringLiteral("ATTACH DATABASE ? AS compatto KEY ?"),
+           {QFileInfo(destinazione).absoluteFilePath(), chiave});
+    try {
+        valore(QStringLiteral("SELECT sqlcipher_export('compatto')"));
+        const QVariant versione = valore(QStringLiteral("PRAGMA user_version"));
+        // user_version is not copied by the export; it cannot be bound, it is our own number.
+        esegui(QStringLiteral("PRAGMA compatto.user_version = %1").arg(versione.toLongLong()));
+    } catch (...) {
+        try {
+            esegui(QStringLiteral("DETACH DATABASE compatto"));
+        } catch (...) {
+        }
+        throw;
+    }
+    esegui(QStringLiteral("DETACH DATABASE compatto"));
+}
+
+QStringList Database::colonne(const QString &tabella)
+{
+    Statement st = prepara(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(tabella).remove(QLatin1Char('"'))));
+    QStringList out;
+    while (st.passo())
+        out << st.colonna(1).toString();
+    return out;
+}
+
+int Database::dimensioneColonna(const QString &tabella, const QString &colonna)
+{
+    static const QRegularExpression re(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    Statement st = prepara(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(tabella).remove(QLatin1Char('"'))));
+    while (st.passo()) {
+        if (st.colonna(1).toString().compare(colonna, Qt::CaseInsensitive) == 0) {
+            const auto m = re.match(st.colonna(2).toString());
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        }
+    }
+    return 0;
+}
+
+bool Database::esisteTabella(const QString &tabella)
+{
+    return valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {tabella}).toInt() > 0;
+}
+
+qint64 Database::ultimoRowid() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+void Database::registra(Recordset *rs) { m_recordset.insert(rs); }
+void Database::deregistra(Recordset *rs) { m_recordset.erase(rs); }
+
+Transazione::~Transazione()
+{
+    if (!m_chiusa) {
+        try {
+            m_db.annullaTransazione();
+        } catch (...) {
+        }
+    }
+}
+
+void Transazione::conferma()
+{
+    m_db.confermaTransazione();
+    m_chiusa = true;
+}
+
+} // namespace vel

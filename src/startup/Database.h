@@ -1,0 +1,141 @@
+#pragma once
+// Thin RAII layer over an SQLCipher connection: the archive and its statements.
+// Statements may be written in the Jet dialect the callbook's queries use; they are
+// translated to SQLite's (JetSql.h). Every value goes in as a bound parameter.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vel {
+
+class Recordset;
+
+// An error of the database engine (or of this layer): number and description.
+class DbError : public std::runtime_error {
+public:
+    DbError(int codice, const QString &descrizione);
+    int codice() const { return m_codice; }
+    QString descrizione() const { return m_descrizione; }
+
+private:
+    int m_codice;
+    QString m_descrizione;
+};
+
+// Error numbers of this layer (the engine's own codes are below 1000).
+enum : int {
+    ErrRecordsetChiuso = 3420,    // object no longer set: the archive or recordset was closed
+    ErrNessunRecordCorrente = 3021,
+    ErrNonAggiornabile = 3027,
+    ErrNessunaModifica = 3020,    // update without edit/add new
+    ErrCampoSconosciuto = 3265,
+    ErrCriterio = 3077,
+    ErrDuplicato = 3022,          // unique key refused
+    ErrNonArchivio = 3343,        // not an archive / wrong password
+};
+
+class Statement; // prepared statement, internal
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file read-write (crea: create it when missing). key empty: no encryption.
+    // Wrong key or not a database: DbError(ErrNonArchivio). The file is not written on failure.
+    void apri(const QString &percorso, const QString &chiave, bool crea = false);
+    // Closes every recordset still open on it, then the connection.
+    void chiudi();
+    bool aperto() const { return m_db != nullptr; }
+    QString percorso() const { return m_percorso; }
+
+    // Action statement (INSERT, UPDATE, DELETE, DDL); returns the rows changed.
+    int esegui(const QString &sql, const QVariantList &parametri = {});
+    // Several statements without parameters (schema scripts).
+    void eseguiScript(const QString &sql);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant valore(const QString &sql, const QVariantList &parametri = {});
+    // Dynaset when the SELECT reads one table (updatable), otherwise a read-only snapshot.
+    // Positioned on the first row.
+    std::unique_ptr<Recordset> apriRecordset(const QString &sql, const QVariantList &parametri = {});
+
+    void iniziaTransazione();
+    void confermaTransazione();
+    void annullaTransazione();
+    bool inTransazione() const;
+
+    // Writes a compact copy of the whole database into a new file with the given key.
+    void esportaIn(const QString &destinazione, const QString &chiave);
+
+    // Declared size of a text column (VARCHAR(n)); 0 when not declared.
+    int dimensioneColonna(const QString &tabella, const QString &colonna);
+    QStringList colonne(const QString &tabella);
+    bool esisteTabella(const QString &tabella);
+
+    qint64 ultimoRowid() const;
+    // Grows at every write made through this connection: recordsets re-read their row after it.
+    quint64 generazione() const { return m_generazione; }
+    sqlite3 *handle() const { return m_db; }
+
+    // internal: prepared statement cache and recordset registry
+    Statement prepara(const QString &sqliteSql);
+    void registra(Recordset *rs);
+    void deregistra(Recordset *rs);
+    [[noreturn]] void lanciaErrore(int rc) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_percorso;
+    std::set<Recordset *> m_recordset;
+    quint64 m_generazione = 0;
+};
+
+// Prepared statement with bound values; finalized on destruction.
+class Statement {
+public:
+    Statement(Database *db, sqlite3_stmt *st) : m_db(db), m_st(st) {}
+    Statement(Statement &&o) noexcept : m_db(o.m_db), m_st(o.m_st) { o.m_st = nullptr; }
+    Statement &operator=(Statement &&o) noexcept;
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void lega(const QVariantList &valori);
+    void lega(int indice1, const QVariant &valore);
+    bool passo();      // true: a row is ready
+    void azzera();     // reset for another run, keeps the bindings cleared
+    int colonne() const;
+    QVariant colonna(int i) const;
+    qint64 intero(int i) const;
+    QString nomeColonna(int i) const;
+    QString tipoDichiarato(int i) const;
+    QString tabellaOrigine(int i) const;  // table of a plain column, empty for expressions
+    QString colonnaOrigine(int i) const;
+    sqlite3_stmt *handle() const { return m_st; }
+
+private:
+    Database *m_db;
+    sqlite3_stmt *m_st;
+};
+
+// Transaction that rolls back unless confirmed.
+class Transazione {
+public:
+    explicit Transazione(Database &db) : m_db(db) { m_db.iniziaTransazione(); }
+    ~Transazione();
+    void conferma();
+
+private:
+    Database &m_db;
+    bool m_chiusa = false;
+};
+
+} // namespace vel

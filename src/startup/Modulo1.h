@@ -1,0 +1,90 @@
+#pragma once
+// Shared state of the whole run and the start-up steps that need no window.
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "startup/Database.h"
+#include "startup/Recordset.h"
+
+namespace vel {
+
+// ---- globals -------------------------------------------------------------------------------
+inline QString PercorsoApp;            // program folder, with a trailing '/'
+inline QString NomeDatabase = QStringLiteral("velmorin_cfr.mdb");
+inline QString NomeDatabaseTmp = QStringLiteral("veltmp.mdb");
+inline QString CartellaAggiornamento = QStringLiteral("Aggiornamento");
+inline QString PercorsoDatabase;
+inline QString QueryVuota = QStringLiteral("SELECT * FROM VELMORIN WHERE NOMINATIVO = '$$$$$$';");
+inline QString TitoloApp;
+inline int ParSfondo = 0;
+inline QDate DataAggiornamento;        // null: no update recorded
+inline bool FlagSfondo = false;
+inline bool FlagMovLogo = false;
+inline bool FlagRistat = false;
+inline QString RispostaInput;
+inline QString AttivitaDettaglio;
+inline bool DettaglioAperto = false;
+inline bool EsitoDettaglio = false;
+inline int OffsetFuso = 0;
+inline QString NomeFuso;
+inline bool FusoScelto = false;
+
+Database &dbArchivio();
+inline std::unique_ptr<Recordset> rsSelezione;
+inline std::unique_ptr<Recordset> rsUtente;
+inline std::unique_ptr<Recordset> rsParametri;
+
+// The product name and the text a cancelled input dialog answers.
+inline const QString NomeProdotto = QStringLiteral("VELMORIN");
+inline const QString AnnullaRichiesta = QStringLiteral("ANNULLA RICHIESTA");
+
+// ---- start-up steps ------------------------------------------------------------------------
+// Step 1-2: paths, names, connect data, from the program folder.
+void ImpostaPercorsi(const QString &cartellaProgramma);
+// Company name after "ORSALIND " (a build setting).
+QString TitoloApplicazione();
+QString VersioneProgramma();           // "Version 1.0.0"
+
+// Single instance: lock file in the temp folder, keyed by the program folder. A crashed
+// instance does not keep it (the lock names its process).
+class BloccoIstanza {
+public:
+    explicit BloccoIstanza(const QString &cartellaProgramma);
+    ~BloccoIstanza();
+    bool acquisisci();                  // false: another instance runs
+    static QString percorsoBlocco(const QString &cartellaProgramma);
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> d;
+};
+
+// Opens PercorsoDatabase with the archive password; throws DbError with an Italian text.
+void ApriArchivio();
+// Text shown when the archive cannot be opened.
+QString MessaggioArchivioNonApribile(const DbError &e);
+
+void LeggiParametri();
+
+// Two-digit year of MMYY texts: 00-79 are 2000-2079, 80-99 are 1980-1999.
+int AnnoDaDueCifre(int aa);
+// "0501" -> 1 May 2001; invalid text -> null date.
+QDate DataDaMMAA(const QString &mmaa);
+
+// Doubles every apostrophe of the text, in place, and returns it.
+QString RaddoppiaApici(QString &testo);
+
+// Wait window: the windows install the real one; calls do not nest.
+void MostraAttesa(bool mostra);
+void impostaGestoreAttesa(std::function<void(bool)> gestore);
+// Let pending window events run during long work.
+void LasciaLavorare();
+
+// Compaction of the archive (rename, export, delete). Returns true when the user went ahead.
+bool CompattaDatabase();
+// Test seam: runs after the compacted copy is written; throwing DbError makes the compaction fail.
+inline std::function<void(const QString &)> dopoEsportazioneCompattazione;
+
+} // namespace vel

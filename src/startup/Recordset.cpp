@@ -1,0 +1,621 @@
+#include "startup/Recordset.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <unordered_set>
+
+#include "startup/JetSql.h"
+
+namespace vel {
+namespace {
+
+// Positions of the top-level clauses of a SELECT (outside brackets, quotes and parentheses).
+struct PartiSelect {
+    bool valida = false;
+    bool distinta = false;
+    QString lista;      // select list
+    QString da;         // FROM clause
+    QString resto;      // from WHERE/GROUP/ORDER on, as written
+    bool raggruppa = false;
+    bool unione = false;
+};
+
+PartiSelect scomponi(const QString &sql)
+{
+    PartiSelect p;
+    const QString s = sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$")));
+    // word positions at depth 0
+    struct Parola {
+        QString testo;
+        int inizio;
+        int fine;
+    };
+    std::vector<Parola> parole;
+    int livello = 0;
+    for (int i = 0; i < s.size();) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar chiusa = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < s.size() && s.at(j) != chiusa)
+                ++j;
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++livello;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            --livello;
+            ++i;
+            continue;
+        }
+        if (c.isLetter() && livello == 0 && (i == 0 || !(s.at(i - 1).isLetterOrNumber() || s.at(i - 1) == QLatin1Char('_')
+                                                          || s.at(i - 1) == QLatin1Char('.')))) {
+            int j = i;
+            while (j < s.size() && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
+                ++j;
+            parole.push_back({s.mid(i, j - i).toUpper(), i, j});
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    if (parole.empty() || parole.front().testo != QLatin1String("SELECT"))
+        return p;
+    int posDa = -1, posResto = static_cast<int>(s.size());
+    int inizioLista = parole.front().fine;
+    for (size_t k = 1; k < parole.size(); ++k) {
+        const QString &w = parole[k].testo;
+        if (k == 1 && (w == QLatin1String("DISTINCT") || w == QLatin1String("ALL"))) {
+            p.distinta = w == QLatin1String("DISTINCT");
+            inizioLista = parole[k].fine;
+        } else if (w == QLatin1String("FROM") && posDa < 0) {
+            posDa = static_cast<int>(k);
+        } else if (posDa >= 0 && posResto == s.size()
+                   && (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
+                       || w == QLatin1String("HAVING") || w == QLatin1String("LIMIT"))) {
+            posResto = parole[k].inizio;
+        }
+        if (w == QLatin1String("GROUP") || w == QLatin1String("HAVING"))
+            p.raggruppa = true;
+        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT"))
+            p.unione = true;
+    }
+    if (posDa < 0)
+        return p;
+    p.lista = s.mid(inizioLista, parole[posDa].inizio - inizioLista).trimmed();
+    p.da = s.mid(parole[posDa].fine, posResto - parole[posDa].fine).trimmed();
+    p.resto = s.mid(posResto).trimmed();
+    p.valida = true;
+    return p;
+}
+
+QString nomeSemplice(const QString &da)
+{
+    static const QRegularExpression re(QStringLiteral("^(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|([A-Za-z_][A-Za-z0-9_]*))$"));
+    const auto m = re.match(da);
+    if (!m.hasMatch())
+        return QString();
+    for (int i = 1; i <= 3; ++i)
+        if (!m.captured(i).isEmpty())
+            return m.captured(i);
+    return QString();
+}
+
+bool haAggregati(const QString &lista)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(count|sum|min|max|avg|total|group_concat)\\s*\\("),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(lista).hasMatch();
+}
+
+int dimensioneDa(const QString &tipo)
+{
+    static const QRegularExpression re(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    const auto m = re.match(tipo);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+bool uguali(const QVariant &a, const QString &b)
+{
+    if (a.isNull())
+        return false;
+    return a.toString().compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Recordset::Recordset(Database *db, const QString &sqlJet, const QVariantList &parametri)
+    : m_db(db), m_sqlJet(sqlJet), m_parametri(parametri)
+{
+    m_db->registra(this);
+}
+
+Recordset::~Recordset() { close(); }
+
+void Recordset::close()
+{
+    m_stLettura.reset();
+    if (m_db)
+        m_db->deregistra(this);
+    m_db = nullptr;
+}
+
+void Recordset::stacca()
+{
+    m_stLettura.reset();
+    m_db = nullptr;
+}
+
+void Recordset::verificaAperto() const
+{
+    if (!m_db)
+        throw DbError(ErrRecordsetChiuso, QStringLiteral("Il recordset è chiuso."));
+}
+
+void Recordset::apri()
+{
+    const QString sql = jet::versoSqlite(m_sqlJet);
+    const PartiSelect p = scomponi(sql);
+    const QString tabella = p.valida && !p.distinta && !p.raggruppa && !p.unione && !haAggregati(p.lista)
+        ? nomeSemplice(p.da) : QString();
+    m_campi.clear();
+    m_chiavi.clear();
+    m_righe.clear();
+    m_rigaCaricata = -2;
+    m_stLettura.reset();
+
+    if (!tabella.isEmpty()) {
+        // Dynaset: the keyset, then one statement that reads a row by its id.
+        Statement lettura = m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da));
+        for (int i = 0; i < lettura.colonne(); ++i) {
+            Campo c;
+            c.nome = lettura.nomeColonna(i);
+            if (lettura.tabellaOrigine(i).compare(tabella, Qt::CaseInsensitive) == 0)
+                c.colonnaTabella = lettura.colonnaOrigine(i);
+            c.dimensione = dimensioneDa(lettura.tipoDichiarato(i));
+            m_campi.push_back(c);
+        }
+        m_stLettura = std::make_unique<Statement>(std::move(lettura));
+        m_tabella = tabella;
+        m_listaCampi = p.lista;
+        std::unique_ptr<Statement> chiavi;
+        try {
+            chiavi = std::make_unique<Statement>(
+                m_db->prepara(QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(p.da, p.resto)));
+        } catch (const DbError &) {
+            // ORDER BY on an alias of the select list: keep the list in the key query
+            chiavi = std::make_unique<Statement>(
+                m_db->prepara(QStringLiteral("SELECT %1.rowid AS velmorin_chiave, %2 FROM %1 %3").arg(p.da, p.lista, p.resto)));
+        }
+        chiavi->lega(m_parametri);
+        m_chiavi.reserve(1024);
+        while (chiavi->passo())
+            m_chiavi.push_back(chiavi->intero(0));
+    } else {
+        m_tabella.clear();
+        Statement st = m_db->prepara(sql);
+        st.lega(m_parametri);
+        for (int i = 0; i < st.colonne(); ++i) {
+            Campo c;
+            c.nome = st.nomeColonna(i);
+            c.dimensione = dimensioneDa(st.tipoDichiarato(i));
+            m_campi.push_back(c);
+        }
+        const int n = st.colonne();
+        while (st.passo()) {
+            QVector<QVariant> riga(n);
+            for (int i = 0; i < n; ++i)
+                riga[i] = st.colonna(i);
+            m_righe.push_back(std::move(riga));
+        }
+    }
+    m_pos = 0;
+    m_eliminato = false;
+    m_modo = NessunaModifica;
+}
+
+int Recordset::recordCount() const
+{
+    return static_cast<int>(isUpdatable() ? m_chiavi.size() : m_righe.size());
+}
+
+bool Recordset::eof() const { return recordCount() == 0 || m_pos >= recordCount(); }
+bool Recordset::bof() const { return recordCount() == 0 || m_pos < 0; }
+
+void Recordset::moveFirst()
+{
+    verificaAperto();
+    m_pos = 0;
+    m_eliminato = false;
+    m_modo = NessunaModifica;
+}
+
+void Recordset::moveLast()
+{
+    verificaAperto();
+    m_pos = recordCount() == 0 ? 0 : recordCount() - 1;
+    m_eliminato = false;
+    m_modo = NessunaModifica;
+}
+
+void Recordset::moveNext()
+{
+    verificaAperto();
+    if (m_eliminato)
+        m_eliminato = false;
+    else if (m_pos < recordCount())
+        ++m_pos;
+    else
+        throw DbError(ErrNessunRecordCorrente, QStringLiteral("Nessun record corrente."));
+    m_modo = NessunaModifica;
+}
+
+void Recordset::movePrevious()
+{
+    verificaAperto();
+    m_eliminato = false;
+    if (m_pos >= 0)
+        --m_pos;
+    else
+        throw DbError(ErrNessunRecordCorrente, QStringLiteral("Nessun record corrente."));
+    m_modo = NessunaModifica;
+}
+
+int Recordset::absolutePosition() const
+{
+    if (m_eliminato || eof() || bof())
+        return -1;
+    return m_pos;
+}
+
+void Recordset::setAbsolutePosition(int posizione)
+{
+    verificaAperto();
+    if (posizione < 0 || posizione >= recordCount())
+        throw DbError(ErrNessunRecordCorrente, QStringLiteral("Posizione non valida."));
+    m_pos = posizione;
+    m_eliminato = false;
+    m_modo = NessunaModifica;
+}
+
+QVariant Recordset::bookmark() const
+{
+    verificaCorrente();
+    return isUpdatable() ? QVariant(m_chiavi[m_pos]) : QVariant(m_pos);
+}
+
+void Recordset::setBookmark(const QVariant &b)
+{
+    verificaAperto();
+    if (isUpdatable()) {
+        const qint64 k = b.toLongLong();
+        const auto it = std::find(m_chiavi.begin(), m_chiavi.end(), k);
+        if (it == m_chiavi.end())
+            throw DbError(ErrNessunRecordCorrente, QStringLiteral("Segnalibro non valido."));
+        m_pos = static_cast<int>(it - m_chiavi.begin());
+    } else {
+        setAbsolutePosition(b.toInt());
+    }
+    m_eliminato = false;
+    m_modo = NessunaModifica;
+}
+
+void Recordset::verificaCorrente() const
+{
+    verificaAperto();
+    if (m_eliminato)
+        throw DbError(ErrNessunRecordCorrente, QStringLiteral("Il record è stato eliminato."));
+    if (eof() || bof())
+        throw DbError(ErrNessunRecordCorrente, QStringLiteral("Nessun record corrente."));
+}
+
+void Recordset::caricaRiga(int posizione) const
+{
+    if (m_rigaCaricata == posizione && (!isUpdatable() || m_generazioneCaricata == m_db->generazione()))
+        return;
+    const int n = fieldCount();
+    if (!isUpdatable()) {
+        m_valori = m_righe[posizione];
+    } else {
+        m_valori = QVector<QVariant>(n);
+        m_stLettura->azzera();
+        m_stLettura->lega(1, QVariant(m_chiavi[posizione]));
+        if (m_stLettura->passo()) {
+            for (int i = 0; i < n; ++i)
+                m_valori[i] = m_stLettura->colonna(i);
+        }
+        m_stLettura->azzera();
+    }
+    m_rigaCaricata = posizione;
+    m_generazioneCaricata = m_db->generazione();
+}
+
+QString Recordset::fieldName(int i) const
+{
+    if (i < 0 || i >= fieldCount())
+        throw DbError(ErrCampoSconosciuto, QStringLiteral("Campo inesistente: %1").arg(i));
+    return m_campi[i].nome;
+}
+
+int Recordset::fieldIndex(const QString &nome) const
+{
+    QString n = nome;
+    n.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const int punto = n.lastIndexOf(QLatin1Char('.'));
+    if (punto >= 0)
+        n = n.mid(punto + 1);
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_campi[i].nome.compare(n, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Recordset::indiceObbligato(const QString &nome) const
+{
+    const int i = fieldIndex(nome);
+    if (i < 0)
+        throw DbError(ErrCampoSconosciuto, QStringLiteral("Campo inesistente: %1").arg(nome));
+    return i;
+}
+
+int Recordset::fieldSize(int i) const
+{
+    if (i < 0 || i >= fieldCount())
+        throw DbError(ErrCampoSconosciuto, QStringLiteral("Campo inesistente: %1").arg(i));
+    return m_campi[i].dimensione;
+}
+
+QVariant Recordset::value(int i) const
+{
+    if (i < 0 || i >= fieldCount())
+        throw DbError(ErrCampoSconosciuto, QStringLiteral("Campo inesistente: %1").arg(i));
+    if (m_modo != NessunaModifica)
+        return m_buffer[i];
+    verificaCorrente();
+    caricaRiga(m_pos);
+    return m_valori[i];
+}
+
+void Recordset::setValue(int i, const QVariant &v)
+{
+    verificaAperto();
+    if (i < 0 || i >= fieldCount())
+        throw DbError(ErrCampoSconosciuto, QStringLiteral("Campo inesistente: %1").arg(i));
+    if (m_modo == NessunaModifica)
+        throw DbError(ErrNessunaModifica, QStringLiteral("Aggiornamento senza AddNew o Edit."));
+    if (m_campi[i].colonnaTabella.isEmpty())
+        throw DbError(ErrNonAggiornabile, QStringLiteral("Il campo %1 non è aggiornabile.").arg(m_campi[i].nome));
+    m_buffer[i] = v;
+    m_modificato[i] = true;
+}
+
+void Recordset::addNew()
+{
+    verificaAperto();
+    if (!isUpdatable())
+        throw DbError(ErrNonAggiornabile, QStringLiteral("Il recordset non è aggiornabile."));
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_modificato = QVector<bool>(fieldCount(), false);
+    m_modo = InAggiunta;
+}
+
+void Recordset::edit()
+{
+    verificaCorrente();
+    if (!isUpdatable())
+        throw DbError(ErrNonAggiornabile, QStringLiteral("Il recordset non è aggiornabile."));
+    caricaRiga(m_pos);
+    m_buffer = m_valori;
+    m_modificato = QVector<bool>(fieldCount(), false);
+    m_modo = InModifica;
+}
+
+void Recordset::cancelUpdate()
+{
+    m_modo = NessunaModifica;
+    m_buffer.clear();
+    m_modificato.clear();
+}
+
+void Recordset::update()
+{
+    verificaAperto();
+    if (m_modo == NessunaModifica)
+        throw DbError(ErrNessunaModifica, QStringLiteral("Aggiornamento senza AddNew o Edit."));
+    QStringList colonne;
+    QVariantList valori;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_modificato[i]) {
+            colonne << QLatin1Char('"') + m_campi[i].colonnaTabella + QLatin1Char('"');
+            valori << m_buffer[i];
+        }
+    }
+    if (m_modo == InAggiunta) {
+        if (colonne.isEmpty()) {
+            m_db->esegui(QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_tabella));
+        } else {
+            QStringList segni;
+            for (int i = 0; i < colonne.size(); ++i)
+                segni << QStringLiteral("?");
+            m_db->esegui(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                             .arg(m_tabella, colonne.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                         valori);
+        }
+        const qint64 nuovo = m_db->ultimoRowid();
+        m_chiavi.push_back(nuovo);
+        m_ultimoModificato = nuovo;
+    } else {
+        const qint64 chiave = m_chiavi[m_pos];
+        if (!colonne.isEmpty()) {
+            QStringList assegna;
+            for (const QString &c : colonne)
+                assegna << c + QStringLiteral(" = ?");
+            valori << chiave;
+            m_db->esegui(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(m_tabella, assegna.join(QStringLiteral(", "))),
+                         valori);
+        }
+        m_ultimoModificato = chiave;
+    }
+    m_rigaCaricata = -2;
+    cancelUpdate();
+}
+
+void Recordset::remove()
+{
+    verificaCorrente();
+    if (!isUpdatable())
+        throw DbError(ErrNonAggiornabile, QStringLiteral("Il recordset non è aggiornabile."));
+    m_db->esegui(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_tabella), {m_chiavi[m_pos]});
+    m_chiavi.erase(m_chiavi.begin() + m_pos);
+    m_eliminato = true;
+    m_rigaCaricata = -2;
+    m_modo = NessunaModifica;
+}
+
+QVector<QVector<QVariant>> Recordset::getRows(int n)
+{
+    verificaAperto();
+    QVector<QVector<QVariant>> out(fieldCount());
+    if (m_eliminato)
+        m_eliminato = false;
+    int presi = 0;
+    while (presi < n && m_pos >= 0 && m_pos < recordCount()) {
+        caricaRiga(m_pos);
+        for (int c = 0; c < fieldCount(); ++c)
+            out[c].append(m_valori[c]);
+        ++presi;
+        ++m_pos;
+    }
+    return out;
+}
+
+bool Recordset::corrisponde(int posizione, const QString &colonna, const QString &op, const QVariant &valore) const
+{
+    caricaRiga(posizione);
+    const QVariant v = m_valori[indiceObbligato(colonna)];
+    if (op == QLatin1String("LIKE"))
+        return !v.isNull() && jet::corrispondeModello(v.toString(), valore.toString());
+    if (op == QLatin1String("<>"))
+        return !v.isNull() && !uguali(v, valore.toString());
+    return uguali(v, valore.toString());
+}
+
+void Recordset::cerca(int da, const QString &colonna, const QString &op, const QVariant &valore)
+{
+    verificaAperto();
+    m_noMatch = true;
+    const int idx = indiceObbligato(colonna);
+    const int n = recordCount();
+    if (da < 0)
+        da = 0;
+    if (isUpdatable() && !m_campi[idx].colonnaTabella.isEmpty()) {
+        // Ask the table (its indexes) for the matching ids, then walk the keyset in order.
+        QVariantList par;
+        QString cond;
+        const QString col = QLatin1Char('"') + m_campi[idx].colonnaTabella + QLatin1Char('"');
+        if (op == QLatin1String("LIKE"))
+            cond = jet::confronto(col, valore.toString(), par, true);
+        else if (op == QLatin1String("<>"))
+            cond = col + QStringLiteral(" <> ?"), par << valore;
+        else
+            cond = col + QStringLiteral(" = ?"), par << valore;
+        Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2").arg(m_tabella, cond));
+        st.lega(par);
+        std::unordered_set<qint64> trovati;
+        while (st.passo())
+            trovati.insert(st.intero(0));
+        if (trovati.empty())
+            return;
+        for (int i = da; i < n; ++i) {
+            if (trovati.count(m_chiavi[i])) {
+                m_pos = i;
+                m_eliminato = false;
+                m_noMatch = false;
+                return;
+            }
+        }
+        return;
+    }
+    for (int i = da; i < n; ++i) {
+        if (corrisponde(i, colonna, op, valore)) {
+            m_pos = i;
+            m_eliminato = false;
+            m_noMatch = false;
+            return;
+        }
+    }
+}
+
+namespace {
+bool leggiCriterio(const QString &criterio, QString &colonna, QString &op, QVariant &valore)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([\\[\\]A-Za-z0-9_.!]+)\\s*(=|<>|\\bLike\\b)\\s*(?:'((?:[^']|'')*)'|\"([^\"]*)\"|([-+0-9.,]+))\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(criterio);
+    if (!m.hasMatch())
+        return false;
+    colonna = m.captured(1);
+    op = m.captured(2).toUpper();
+    if (m.capturedStart(3) >= 0)
+        valore = QString(m.captured(3)).replace(QLatin1String("''"), QLatin1String("'"));
+    else if (m.capturedStart(4) >= 0)
+        valore = m.captured(4);
+    else
+        valore = m.captured(5);
+    return true;
+}
+} // namespace
+
+void Recordset::findFirst(const QString &criterio)
+{
+    QString colonna, op;
+    QVariant valore;
+    if (!leggiCriterio(criterio, colonna, op, valore))
+        throw DbError(ErrCriterio, QStringLiteral("Criterio non valido: %1").arg(criterio));
+    cerca(0, colonna, op, valore);
+}
+
+void Recordset::findNext(const QString &criterio)
+{
+    QString colonna, op;
+    QVariant valore;
+    if (!leggiCriterio(criterio, colonna, op, valore))
+        throw DbError(ErrCriterio, QStringLiteral("Criterio non valido: %1").arg(criterio));
+    cerca(m_eliminato ? m_pos : m_pos + 1, colonna, op, valore);
+}
+
+void Recordset::findFirst(const QString &colonna, const QVariant &valore, bool like)
+{
+    cerca(0, colonna, like ? QStringLiteral("LIKE") : QStringLiteral("="), valore);
+}
+
+std::unique_ptr<Recordset> Recordset::openRecordset() const
+{
+    verificaAperto();
+    std::unique_ptr<Recordset> rs(new Recordset(m_db, m_sqlJet, m_parametri));
+    rs->m_tabella = m_tabella;
+    rs->m_listaCampi = m_listaCampi;
+    rs->m_campi = m_campi;
+    rs->m_chiavi = m_chiavi;
+    rs->m_righe = m_righe;
+    rs->m_pos = 0;
+    if (isUpdatable()) {
+        const PartiSelect p = scomponi(jet::versoSqlite(m_sqlJet));
+        rs->m_stLettura = std::make_unique<Statement>(
+            m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da)));
+    }
+    return rs;
+}
+
+void Recordset::requery()
+{
+    verificaAperto();
+    apri();
+}
+
+} // namespace vel

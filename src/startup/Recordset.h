@@ -1,0 +1,131 @@
+#pragma once
+// Recordset over a SELECT, with the navigation and editing operations the windows use.
+//
+// A SELECT from one table is a dynaset: the query yields the row ids only (the keyset) and
+// the values of a row are read when that row is read, so a huge result opens and counts fast
+// and never sits in memory. Such a recordset is updatable. Any other SELECT (joins, groups,
+// aggregates) is a read-only snapshot.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "startup/Database.h"
+
+namespace vel {
+
+class Recordset {
+public:
+    enum ModoModifica { NessunaModifica = 0, InModifica = 1, InAggiunta = 2 };
+
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    // navigation
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const;                 // exact at any time
+    int absolutePosition() const;            // 0-based, -1 when no current row
+    void setAbsolutePosition(int posizione);
+
+    // Jet criterion: COL = 'v', COL Like 'v*', COL <> 'v' (literal with doubled apostrophes).
+    void findFirst(const QString &criterio);
+    void findNext(const QString &criterio);
+    // Same search with a bound value: the value is matched with Like when like is true.
+    void findFirst(const QString &colonna, const QVariant &valore, bool like = false);
+    bool noMatch() const { return m_noMatch; }
+
+    // editing (dynaset only)
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void remove();                            // Delete
+    int editMode() const { return m_modo; }
+    QVariant lastModified() const { return m_ultimoModificato; }  // a bookmark
+    QVariant bookmark() const;
+    void setBookmark(const QVariant &b);
+    bool isUpdatable() const { return !m_tabella.isEmpty(); }
+
+    // Matrix indexed [column][row] of up to n rows from the current one; moves past them.
+    QVector<QVector<QVariant>> getRows(int n);
+
+    // fields of the current row (or of the edit buffer while editing)
+    int fieldCount() const { return static_cast<int>(m_campi.size()); }
+    QString fieldName(int i) const;
+    int fieldIndex(const QString &nome) const;  // -1 when unknown
+    int fieldSize(int i) const;                 // defined size, 0 when not text of fixed size
+    int fieldSize(const QString &nome) const { return fieldSize(indiceObbligato(nome)); }
+    QVariant value(int i) const;
+    QVariant value(const QString &nome) const { return value(indiceObbligato(nome)); }
+    QString text(int i) const { return value(i).toString(); }   // Null gives ""
+    QString text(const QString &nome) const { return value(nome).toString(); }
+    void setValue(int i, const QVariant &v);
+    void setValue(const QString &nome, const QVariant &v) { setValue(indiceObbligato(nome), v); }
+
+    // "open a recordset on a recordset": same rows, own position.
+    std::unique_ptr<Recordset> openRecordset() const;
+    // runs the query again (new rows appear, deleted rows go)
+    void requery();
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    QString sql() const { return m_sqlJet; }
+    QVariantList parametri() const { return m_parametri; }
+    QString tabella() const { return m_tabella; }
+    Database *database() const { return m_db; }
+
+    // called by Database::chiudi
+    void stacca();
+
+private:
+    friend class Database;
+    Recordset(Database *db, const QString &sqlJet, const QVariantList &parametri);
+    void apri();
+    void caricaRiga(int posizione) const;
+    int indiceObbligato(const QString &nome) const;
+    void verificaAperto() const;
+    void verificaCorrente() const;
+    bool corrisponde(int posizione, const QString &colonna, const QString &op, const QVariant &valore) const;
+    void cerca(int da, const QString &colonna, const QString &op, const QVariant &valore);
+
+    struct Campo {
+        QString nome;
+        QString colonnaTabella; // empty: not updatable (expression)
+        int dimensione = 0;
+    };
+
+    Database *m_db = nullptr;
+    QString m_sqlJet;
+    QVariantList m_parametri;
+    QString m_tabella;          // dynaset: the one table read; empty for a snapshot
+    QString m_listaCampi;       // dynaset: select list as written
+    std::vector<Campo> m_campi;
+
+    std::vector<qint64> m_chiavi;                 // dynaset keyset (row ids)
+    std::vector<QVector<QVariant>> m_righe;       // snapshot rows
+    int m_pos = -1;             // current position; == size(): EOF; -1: BOF
+    bool m_eliminato = false;   // current row was deleted; m_pos names the next one
+    bool m_noMatch = false;
+
+    int m_modo = NessunaModifica;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_modificato;
+    QVariant m_ultimoModificato;
+
+    mutable int m_rigaCaricata = -2;
+    mutable quint64 m_generazioneCaricata = 0;
+    mutable QVector<QVariant> m_valori;
+    mutable std::unique_ptr<Statement> m_stLettura;
+};
+
+} // namespace vel

@@ -1,0 +1,172 @@
+#include "startup/gui/frmSplash.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "mainwindow/gui/frmMain.h"
+#include "platform/Formato.h"
+#include "platform/Messaggi.h"
+#include "startup/Modulo1.h"
+#include "startup/Testo3D.h"
+#include "startup/gui/frm_Wait.h"
+
+namespace vel::gui {
+
+namespace {
+std::unique_ptr<BloccoIstanza> g_blocco;
+
+QLabel *etichetta(QWidget *genitore, const QString &testo, int left, int top, int width, int height)
+{
+    auto *l = new QLabel(testo, genitore);
+    l->setGeometry(daTwips(left), daTwips(top), daTwips(width), daTwips(height));
+    return l;
+}
+} // namespace
+
+frmSplash::frmSplash() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(NomeProdotto);
+    setFixedSize(daTwips(7500), daTwips(4300));
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPointSize(12);
+    setFont(f);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(daTwips(240), daTwips(600), daTwips(3900), daTwips(3300));
+    Image2 = new QLabel(this);
+    Image2->setGeometry(daTwips(6600), daTwips(240), daTwips(600), daTwips(600));
+    lblTitle = etichetta(this, QString(), 3000, 300, 4200, 700);
+    lblPlatform = etichetta(this, QStringLiteral("Piattaforma"), 4400, 1500, 2800, 500);
+    lblVersion = etichetta(this, QStringLiteral("Versione"), 4400, 2200, 2800, 500);
+    for (QLabel *l : {lblTitle, lblPlatform, lblVersion})
+        l->setVisible(false);   // anchors of the printed texts
+
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setGeometry(daTwips(4500), daTwips(3600), daTwips(1200), daTwips(420));
+    Annulla = new QPushButton(QStringLiteral("Annulla"), this);
+    Annulla->setGeometry(daTwips(5880), daTwips(3600), daTwips(1200), daTwips(420));
+    OK->setDefault(true);
+    connect(OK, &QPushButton::clicked, this, &frmSplash::OK_Click);
+    connect(Annulla, &QPushButton::clicked, this, &frmSplash::Annulla_Click);
+
+    tmrSplash = new QTimer(this);
+    tmrSplash->setInterval(7000);
+    tmrSplash->setSingleShot(true);
+    connect(tmrSplash, &QTimer::timeout, this, &frmSplash::tmrSplash_Timer);
+}
+
+bool frmSplash::Form_Load()
+{
+    lblVersion->setText(VersioneProgramma());
+    lblPlatform->setText(QStringLiteral("Linux"));
+    Image1->setPixmap(frm_Wait::istanza()->picSplash());
+    Image1->setEnabled(false);
+    Image1->lower();
+    if (!g_blocco)
+        g_blocco = std::make_unique<BloccoIstanza>(PercorsoApp);
+    if (!g_blocco->acquisisci()) {
+        MsgBox(NomeProdotto + QStringLiteral(" già in esecuzione"), vbExclamation, QStringLiteral("Avviso"));
+        return false;
+    }
+    return true;
+}
+
+int frmSplash::Print3DText(const QString &testo, int x, int y, int dimensione, const QString &font, int direzione,
+                           int profondita)
+{
+    if (m_superficie.size() != size()) {
+        m_superficie = QPixmap(size());
+        m_superficie.fill(palette().color(QPalette::Window));
+    }
+    QPainter p(&m_superficie);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = this->font();
+    f.setPointSize(dimensione);
+    f.setFamily(font);
+    p.setFont(f);
+    const auto copie = PassiTesto3D(x, y, direzione, profondita);
+    for (const auto &c : copie) {
+        p.setPen(c.colore);
+        // twips to pixels: the trail of a hundred copies spans a few pixels
+        p.drawText(QRectF(c.posizione.x() / TwipsPerPixel, c.posizione.y() / TwipsPerPixel, width(), height()),
+                   Qt::AlignLeft | Qt::AlignTop, testo);
+    }
+    update();
+    return static_cast<int>(copie.size()) - 1;
+}
+
+void frmSplash::PrintProduct()
+{
+    const QString font = this->font().family();
+    Print3DText(TitoloApplicazione(), inTwips(lblTitle->x()), inTwips(lblTitle->y()), 26, font, 5, 1);
+    Print3DText(lblPlatform->text(), inTwips(lblPlatform->x()), inTwips(lblPlatform->y()), 14, font, 4, 3);
+    Print3DText(lblVersion->text(), inTwips(lblVersion->x()), inTwips(lblVersion->y()),
+                lblVersion->font().pointSize(), font, 4, 3);
+}
+
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_superficie.isNull())
+        p.drawPixmap(0, 0, m_superficie);
+    p.setPen(QPen(QColor(0, 0, 100), 2));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+void frmSplash::OK_Click()
+{
+    tmrSplash->stop();
+    hide();
+    close();
+    creaFinestraPrincipale();
+}
+
+void frmSplash::Annulla_Click()
+{
+    tmrSplash->stop();
+    close();
+    QCoreApplication::exit(0);
+}
+
+void frmSplash::tmrSplash_Timer()
+{
+    // the timer fires once; it runs OK only if nobody pressed a button meanwhile
+    if (isVisible())
+        OK_Click();
+}
+
+int Main(const QString &cartellaProgramma)
+{
+    ImpostaPercorsi(cartellaProgramma);
+    auto *splash = new frmSplash();
+    if (!splash->Form_Load()) {
+        delete splash;
+        return 0;
+    }
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        splash->move(s->availableGeometry().center() - QPoint(splash->width() / 2, splash->height() / 2));
+    splash->show();
+    splash->PrintProduct();
+    QCoreApplication::processEvents();
+    try {
+        ApriArchivio();
+    } catch (const DbError &e) {
+        splash->hide();
+        MsgBox(MessaggioArchivioNonApribile(e), vbCritical, NomeProdotto);
+        delete splash;
+        return 1;
+    }
+    TitoloApp = TitoloApplicazione();
+    impostaTitoloPredefinito(TitoloApp);
+    LeggiParametri();
+    DettaglioAperto = false;
+    splash->tmrSplash->start();
+    return -1;
+}
+
+} // namespace vel::gui

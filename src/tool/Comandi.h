@@ -1,0 +1,23 @@
+#pragma once
+// Sub-commands of velmorin-tool. Each source file registers its own commands with a
+// static RegistraComando object.
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace vel::tool {
+
+struct Contesto {
+    QStringList argomenti;   // after the sub-command's name
+    QTextStream &out;
+    QTextStream &err;
+};
+
+// Exit status: 0 success, 1 failure of the work, 2 wrong arguments.
+using Comando = std::function<int(Contesto &)>;
+
+struct RegistraComando {
+    RegistraComando(const char *nome, const char *uso, Comando comando);
+};
+
+} // namespace vel::tool

@@ -1,0 +1,50 @@
+// velmorin-tool crea-archivio PATH [--demo N]
+#include <QElapsedTimer>
+
+#include "platform/Impostazioni.h"
+#include "startup/Archivio.h"
+#include "startup/Database.h"
+#include "tool/Comandi.h"
+
+namespace {
+
+int creaArchivio(vel::tool::Contesto &c)
+{
+    QString percorso;
+    int demo = 3000;
+    for (int i = 0; i < c.argomenti.size(); ++i) {
+        const QString &a = c.argomenti.at(i);
+        if (a == QLatin1String("--demo")) {
+            bool ok = false;
+            demo = i + 1 < c.argomenti.size() ? c.argomenti.at(i + 1).toInt(&ok) : -1;
+            if (!ok || demo < 0) {
+                c.err << "crea-archivio: --demo vuole un numero di record (0 o più)" << Qt::endl;
+                return 2;
+            }
+            ++i;
+        } else if (percorso.isEmpty()) {
+            percorso = a;
+        } else {
+            c.err << "crea-archivio: argomento in più: " << a << Qt::endl;
+            return 2;
+        }
+    }
+    if (percorso.isEmpty()) {
+        c.err << "uso: velmorin-tool crea-archivio PERCORSO [--demo N]" << Qt::endl;
+        return 2;
+    }
+    try {
+        QElapsedTimer t;
+        t.start();
+        vel::CreaArchivio(percorso, vel::impostazioni::passwordArchivio(), demo);
+        c.out << "Archivio creato: " << percorso << " (" << demo << " record, " << t.elapsed() << " ms)" << Qt::endl;
+    } catch (const vel::DbError &e) {
+        c.err << "crea-archivio: " << e.descrizione() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+const vel::tool::RegistraComando registra("crea-archivio", "crea-archivio PERCORSO [--demo N]", creaArchivio);
+
+} // namespace

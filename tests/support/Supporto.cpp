@@ -1,0 +1,44 @@
+#include "support/Supporto.h"
+
+#include <QDir>
+
+#include "platform/Impostazioni.h"
+#include "startup/Archivio.h"
+#include "startup/Modulo1.h"
+
+namespace vel::test {
+
+RegistroMessaggi::RegistroMessaggi()
+{
+    m_precedente = impostaGestoreMessaggi([this](const Messaggio &m) {
+        messaggi.append(m);
+        if (!m_risposte.isEmpty())
+            return m_risposte.takeFirst();
+        return rispostaPredefinita(m.pulsanti);
+    });
+}
+
+RegistroMessaggi::~RegistroMessaggi() { impostaGestoreMessaggi(std::move(m_precedente)); }
+
+ArchivioProva::ArchivioProva(int recordDemo)
+{
+    // never touch the user's own settings
+    impostazioni::usaFileIni(m_dir.filePath(QStringLiteral("velmorin.ini")));
+    ImpostaPercorsi(m_dir.path());
+    CreaArchivio(PercorsoDatabase, impostazioni::passwordArchivio(), recordDemo);
+    ApriArchivio();
+    TitoloApp = TitoloApplicazione();
+}
+
+ArchivioProva::~ArchivioProva()
+{
+    rsSelezione.reset();
+    rsUtente.reset();
+    rsParametri.reset();
+    dbArchivio().chiudi();
+}
+
+QString ArchivioProva::cartella() const { return PercorsoApp; }
+QString ArchivioProva::percorso() const { return PercorsoDatabase; }
+
+} // namespace vel::test

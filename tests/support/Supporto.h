@@ -1,0 +1,39 @@
+#pragma once
+// Shared helpers of the tests: scripted message boxes and throw-away archives.
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Messaggi.h"
+
+namespace vel::test {
+
+// Records every message box and answers it: from the queued answers, else the first button.
+class RegistroMessaggi {
+public:
+    RegistroMessaggi();
+    ~RegistroMessaggi();
+    void accoda(int risposta) { m_risposte.append(risposta); }
+    QList<Messaggio> messaggi;
+    QString ultimoTesto() const { return messaggi.isEmpty() ? QString() : messaggi.last().testo; }
+
+private:
+    QList<int> m_risposte;
+    GestoreMessaggi m_precedente;
+};
+
+// A temporary program folder with a fresh archive (schema, base data, demo records),
+// opened as dbArchivio with PercorsoApp pointing at the folder. Closed on destruction.
+class ArchivioProva {
+public:
+    explicit ArchivioProva(int recordDemo = 0);
+    ~ArchivioProva();
+    QString cartella() const;      // with trailing '/'
+    QString percorso() const;      // the archive file
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace vel::test

@@ -1,0 +1,325 @@
+// Data store: recordsets, the Jet dialect, Like patterns, the schema's rules.
+#include <QtTest>
+
+#include "startup/Archivio.h"
+#include "startup/JetSql.h"
+#include "startup/Modulo1.h"
+#include "support/Supporto.h"
+
+using namespace vel;
+
+class TestArchivio : public QObject {
+    Q_OBJECT
+
+    void inserisci(const QString &call, const QVariant &cognome, const QVariant &precedente = QVariant())
+    {
+        dbArchivio().esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO, COGNOME, PRECEDENTE) VALUES (?, ?, ?)"),
+                            {call, cognome, precedente});
+    }
+    QStringList nominativi(const QString &sql, const QVariantList &par = {})
+    {
+        QStringList out;
+        auto rs = dbArchivio().apriRecordset(sql, par);
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->text(0);
+        out.sort();
+        return out;
+    }
+
+private slots:
+    void raddoppiaApici_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("nessuno") << "ROSSI" << "ROSSI";
+        QTest::newRow("uno") << "D'ANGELO" << "D''ANGELO";
+        QTest::newRow("due di fila") << "A''B" << "A''''B";
+        QTest::newRow("agli estremi") << "'X'" << "''X''";
+        QTest::newRow("vuoto") << "" << "";
+    }
+    void raddoppiaApici()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, atteso);
+        QString variabile = testo;
+        const QString restituito = RaddoppiaApici(variabile);
+        QCOMPARE(restituito, atteso);
+        QCOMPARE(variabile, atteso);   // changed in place too
+    }
+
+    void modelloLike_data()
+    {
+        QTest::addColumn<QString>("utente");
+        QTest::addColumn<QString>("like");
+        QTest::newRow("asterisco") << "ROSS*" << "ROSS%";
+        QTest::newRow("punto interrogativo") << "IK?ABC" << "IK_ABC";
+        QTest::newRow("percento letterale") << "100%*" << "100\\%%";
+        QTest::newRow("sottolineato letterale") << "A_B" << "A\\_B";
+        QTest::newRow("barra letterale") << "A\\B*" << "A\\\\B%";
+    }
+    void modelloLike()
+    {
+        QFETCH(QString, utente);
+        QFETCH(QString, like);
+        QCOMPARE(jet::modelloLike(utente), like);
+    }
+
+    // The patterns run against real rows: wildcards work, %, _ and apostrophes are plain text.
+    void ricercaLike_data()
+    {
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QStringList>("attesi");
+        QTest::newRow("prefisso") << "ROSS*" << QStringList{"I0AAA", "I0AAB"};
+        QTest::newRow("minuscole") << "ross*" << QStringList{"I0AAA", "I0AAB"};
+        QTest::newRow("un carattere") << "RO?S*" << QStringList{"I0AAA", "I0AAB"};
+        QTest::newRow("punto interrogativo senza asterisco") << "ROSS?" << QStringList{};
+        QTest::newRow("percento non jolly") << "50%*" << QStringList{"I0AAE"};
+        QTest::newRow("sottolineato non jolly") << "A_B*" << QStringList{"I0AAF"};
+        QTest::newRow("apostrofo") << "D'ANG*" << QStringList{"I0AAC"};
+        QTest::newRow("uguale con apostrofo") << "D'ANGELO" << QStringList{"I0AAC"};
+        QTest::newRow("uguale senza maiuscole") << "d'angelo" << QStringList{"I0AAC"};
+        QTest::newRow("tutto") << "*" << QStringList{"I0AAA", "I0AAB", "I0AAC", "I0AAD", "I0AAE", "I0AAF"};
+    }
+    void ricercaLike()
+    {
+        QFETCH(QString, valore);
+        QFETCH(QStringList, attesi);
+        test::ArchivioProva a;
+        inserisci("I0AAA", "ROSSI");
+        inserisci("I0AAB", "ROSSO");
+        inserisci("I0AAC", "D'ANGELO");
+        inserisci("I0AAD", "50 E LODE");
+        inserisci("I0AAE", "50% SCONTO");
+        inserisci("I0AAF", "A_B");
+        QVariantList par;
+        const QString cond = jet::confronto(QStringLiteral("COGNOME"), valore, par);
+        QCOMPARE(nominativi(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE ") + cond, par), attesi);
+        // the same search as a find on a recordset
+        auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT * FROM VELMORIN ORDER BY NOMINATIVO"));
+        rs->findFirst(QStringLiteral("COGNOME"), valore, jet::haJolly(valore));
+        QCOMPARE(rs->noMatch(), attesi.isEmpty());
+        if (!attesi.isEmpty())
+            QCOMPARE(rs->text(QStringLiteral("NOMINATIVO")), attesi.first());
+    }
+
+    void dialettoJet_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("delete *") << "DELETE * FROM MODEM;" << "DELETE FROM MODEM;";
+        QTest::newRow("colonne stessa riga") << "WHERE (VELMORIN.NOMINATIVO=[VELMORIN]![PRECEDENTE])"
+                                            << "WHERE (VELMORIN.NOMINATIVO=[VELMORIN].[PRECEDENTE])";
+        QTest::newRow("left$") << "WHERE Left$(NOMINATIVO, 2) = 'IK'" << "WHERE substr(NOMINATIVO, 1, 2) COLLATE NOCASE = 'IK'";
+        QTest::newRow("cstr") << "SELECT cstr(Ora) FROM X" << "SELECT CAST(Ora AS TEXT) COLLATE NOCASE FROM X";
+        QTest::newRow("ora") << "WHERE Ora = #12:30:00#" << "WHERE Ora = '12:30:00'";
+        QTest::newRow("like letterale") << "WHERE A Like 'IK*'" << "WHERE A LIKE 'IK%'";
+        QTest::newRow("like con percento") << "WHERE A Like '5%*'" << "WHERE A LIKE '5\\%%' ESCAPE '\\'";
+        QTest::newRow("like gia' in forma SQLite") << "WHERE A LIKE 'IK%'" << "WHERE A LIKE 'IK%'";
+        QTest::newRow("asterisco in testo") << "WHERE A = '*'" << "WHERE A = '*'";
+        QTest::newRow("apostrofi raddoppiati") << "WHERE A = 'D''ANGELO'" << "WHERE A = 'D''ANGELO'";
+        QTest::newRow("concatenazione") << "SELECT A & 'x'" << "SELECT A || 'x'";
+    }
+    void dialettoJet()
+    {
+        QFETCH(QString, jet);
+        QFETCH(QString, sqlite);
+        QCOMPARE(jet::versoSqlite(jet), sqlite);
+    }
+
+    void istruzioniJetEseguite()
+    {
+        test::ArchivioProva a;
+        inserisci("IK0AAA", "X", "IK0AAA");
+        inserisci("IK0AAB", "Y", "IW0ZZZ");
+        auto rs = dbArchivio().apriRecordset(QStringLiteral(
+            "SELECT Count(VELMORIN.NOMINATIVO) AS CountOfNOMINATIVO From Velmorin WHERE "
+            "(((VELMORIN.NOMINATIVO)=[VELMORIN]![PRECEDENTE]));"));
+        QCOMPARE(rs->value(0).toInt(), 1);
+        QVERIFY(!rs->isUpdatable());
+        dbArchivio().esegui(QStringLiteral("DELETE From Velmorin WHERE (VELMORIN.NOMINATIVO=[VELMORIN]![PRECEDENTE]);"));
+        QCOMPARE(nominativi(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE Left$(NOMINATIVO, 2) = 'ik'")),
+                 QStringList{"IK0AAB"});
+        dbArchivio().esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, [Data], [Ora]) VALUES ('IK0AAB', '13/12/2026', #21:05:00#)"));
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT cstr(Ora) FROM NominInQSO")).toString(), QStringLiteral("21:05:00"));
+        dbArchivio().esegui(QStringLiteral("DELETE * FROM NominInQSO;"));
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM NominInQSO")).toInt(), 0);
+    }
+
+    void nominativoUnicoSenzaMaiuscole()
+    {
+        test::ArchivioProva a;
+        inserisci("IK0ABC", "ROSSI");
+        QVERIFY_THROWS_EXCEPTION(DbError, inserisci("ik0abc", "BIANCHI"));
+        try {
+            inserisci("IK0ABC", "BIANCHI");
+            QFAIL("duplicate accepted");
+        } catch (const DbError &e) {
+            QCOMPARE(e.codice(), int(ErrDuplicato));
+        }
+        QCOMPARE(nominativi(QStringLiteral("SELECT COGNOME FROM VELMORIN")), QStringList{"ROSSI"});
+        // a parameter key in another case is the same key
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT ValoreParam FROM Parametri WHERE NomeParam = 'sfondo'")).toString(),
+                 QStringLiteral("1"));
+    }
+
+    void navigazione()
+    {
+        test::ArchivioProva a;
+        for (int i = 0; i < 5; ++i)
+            inserisci(QStringLiteral("IK0AA%1").arg(QChar('A' + i)), QStringLiteral("C%1").arg(i));
+        auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT NOMINATIVO, COGNOME FROM VELMORIN ORDER BY NOMINATIVO DESC"));
+        QVERIFY(rs->isUpdatable());
+        QCOMPARE(rs->recordCount(), 5);
+        QCOMPARE(rs->absolutePosition(), 0);
+        QCOMPARE(rs->text(0), QStringLiteral("IK0AAE"));
+        rs->moveLast();
+        QCOMPARE(rs->text(0), QStringLiteral("IK0AAA"));
+        QCOMPARE(rs->absolutePosition(), 4);
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        QCOMPARE(rs->absolutePosition(), -1);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->value(0));
+        rs->moveFirst();
+        rs->movePrevious();
+        QVERIFY(rs->bof());
+        rs->setAbsolutePosition(2);
+        QCOMPARE(rs->text(QStringLiteral("cognome")), QStringLiteral("C2"));
+        // getRows: [column][row] from the current row, moving past them
+        const auto m = rs->getRows(10);
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m[0].size(), 3);
+        QCOMPARE(m[0][0].toString(), QStringLiteral("IK0AAC"));
+        QCOMPARE(m[1][2].toString(), QStringLiteral("C0"));
+        QVERIFY(rs->eof());
+        // find first / next / no match with Jet criteria
+        rs->findFirst(QStringLiteral("NOMINATIVO = 'ik0aab'"));
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->absolutePosition(), 3);
+        rs->findFirst(QStringLiteral("COGNOME Like 'C*'"));
+        QCOMPARE(rs->absolutePosition(), 0);
+        rs->findNext(QStringLiteral("COGNOME Like 'C*'"));
+        QCOMPARE(rs->absolutePosition(), 1);
+        rs->findFirst(QStringLiteral("NOMINATIVO = 'I0ZZZ'"));
+        QVERIFY(rs->noMatch());
+        QCOMPARE(rs->absolutePosition(), 1);   // a failed find leaves the position alone
+        // an empty result is at BOF and EOF at once
+        auto vuoto = dbArchivio().apriRecordset(QueryVuota);
+        QVERIFY(vuoto->eof() && vuoto->bof());
+        QCOMPARE(vuoto->recordCount(), 0);
+        QCOMPARE(vuoto->absolutePosition(), -1);
+    }
+
+    void modificheDynaset()
+    {
+        test::ArchivioProva a;
+        inserisci("IK0AAA", "ROSSI");
+        auto rs = dbArchivio().apriRecordset(QueryVuota);
+        QCOMPARE(rs->fieldCount(), 12);
+        QCOMPARE(rs->fieldSize(QStringLiteral("NOMINATIVO")), 6);
+        QCOMPARE(rs->fieldSize(QStringLiteral("INDIRIZZO")), 100);
+        QCOMPARE(rs->fieldSize(QStringLiteral("EMAIL")), 50);
+        // add new: appended, last modified names it
+        rs->addNew();
+        rs->setValue(QStringLiteral("NOMINATIVO"), QStringLiteral("IZ0XYZ"));
+        rs->setValue(QStringLiteral("COGNOME"), QStringLiteral("D'ANGELO"));
+        rs->update();
+        QCOMPARE(rs->recordCount(), 1);
+        rs->setBookmark(rs->lastModified());
+        QCOMPARE(rs->text(QStringLiteral("COGNOME")), QStringLiteral("D'ANGELO"));
+        // cancel update keeps the row as it was
+        rs->edit();
+        rs->setValue(QStringLiteral("COGNOME"), QStringLiteral("VERDI"));
+        rs->cancelUpdate();
+        QCOMPARE(rs->text(QStringLiteral("COGNOME")), QStringLiteral("D'ANGELO"));
+        rs->edit();
+        rs->setValue(QStringLiteral("COGNOME"), QStringLiteral("VERDI"));
+        rs->update();
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COGNOME FROM VELMORIN WHERE NOMINATIVO = ?"), {"IZ0XYZ"}).toString(),
+                 QStringLiteral("VERDI"));
+        // a duplicate callsign is refused and the table is unchanged
+        rs->addNew();
+        rs->setValue(0, QStringLiteral("ik0aaa"));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->update());
+        rs->cancelUpdate();
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), 2);
+        // setValue without edit is an error
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->setValue(1, QStringLiteral("X")));
+
+        // delete: the row goes, the next move lands on the following one
+        auto tutti = dbArchivio().apriRecordset(QStringLiteral("SELECT * FROM VELMORIN ORDER BY NOMINATIVO"));
+        QCOMPARE(tutti->text(0), QStringLiteral("IK0AAA"));
+        tutti->remove();
+        QCOMPARE(tutti->absolutePosition(), -1);
+        QVERIFY_THROWS_EXCEPTION(DbError, tutti->value(0));
+        tutti->moveNext();
+        QCOMPARE(tutti->text(0), QStringLiteral("IZ0XYZ"));
+        QCOMPARE(tutti->recordCount(), 1);
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), 1);
+    }
+
+    void recordsetSuRecordset()
+    {
+        test::ArchivioProva a(50);
+        auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT * FROM VELMORIN WHERE NOMINATIVO LIKE 'IK*' ORDER BY NOMINATIVO"));
+        rs->moveLast();
+        auto copia = rs->openRecordset();
+        QCOMPARE(copia->recordCount(), rs->recordCount());
+        QCOMPARE(copia->absolutePosition(), 0);       // own position
+        QCOMPARE(rs->absolutePosition(), rs->recordCount() - 1);
+        copia->moveLast();
+        QCOMPARE(copia->text(0), rs->text(0));        // same rows
+        // a change through the copy shows in the original's row
+        copia->edit();
+        copia->setValue(QStringLiteral("COGNOME"), QStringLiteral("CAMBIATO"));
+        copia->update();
+        QCOMPARE(rs->text(QStringLiteral("COGNOME")), QStringLiteral("CAMBIATO"));
+    }
+
+    void chiusuraArchivioStaccaIRecordset()
+    {
+        test::ArchivioProva a(5);
+        auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT * FROM VELMORIN"));
+        dbArchivio().chiudi();
+        QVERIFY(!rs->isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->moveNext());
+        rs.reset();   // no crash when released after the archive
+        ApriArchivio();
+    }
+
+    void archivioDiConsegna()
+    {
+        test::ArchivioProva a(200);
+        Database &db = dbArchivio();
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM PROVINCE")).toInt() >= 107);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM TNomiPropriFemminili")).toInt() >= 150);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM QryStat WHERE NumSeq < 100")).toInt() >= 8);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM QryStat WHERE NumSeq > 99")).toInt() >= 5);
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), 200);
+        // every stored statistic runs as stored; main ones give number and count
+        auto st = db.apriRecordset(QStringLiteral("SELECT NumSeq, Qry FROM QryStat ORDER BY NumSeq"));
+        for (; !st->eof(); st->moveNext()) {
+            auto r = db.apriRecordset(st->text(1));
+            if (st->value(0).toInt() < 100) {
+                QVERIFY(r->fieldCount() >= 2);
+                QCOMPARE(r->recordCount(), 1);
+            }
+        }
+        // the demo has what the category lists look for
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE INDIRIZZO LIKE '%C.P.%'")).toInt() > 0);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE COGNOME LIKE '%''%'")).toInt() > 0);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE NOME IN (SELECT Nome FROM TNomiPropriFemminili)")).toInt() > 0);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE EMAIL IS NULL")).toInt() > 0);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE EMAIL = ''")).toInt() > 0);
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE length(NOMINATIVO) > 6")).toInt(), 0);
+        // the same seed gives the same records
+        Database altro;
+        QTemporaryDir d;
+        CreaArchivio(d.filePath("b.mdb"), QStringLiteral("k"), 200);
+        altro.apri(d.filePath("b.mdb"), QStringLiteral("k"));
+        QCOMPARE(altro.valore(QStringLiteral("SELECT group_concat(NOMINATIVO) FROM VELMORIN")),
+                 db.valore(QStringLiteral("SELECT group_concat(NOMINATIVO) FROM VELMORIN")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchivio)
+#include "test_archivio.moc"

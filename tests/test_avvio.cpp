@@ -1,0 +1,187 @@
+// Start-up: parameters, two-digit years, single instance, archive that cannot be opened, splash texts.
+#include <QtTest>
+
+#include "platform/Impostazioni.h"
+#include "startup/Archivio.h"
+#include "startup/Modulo1.h"
+#include "startup/Testo3D.h"
+#include "startup/gui/frmSplash.h"
+#include "support/Supporto.h"
+
+using namespace vel;
+
+namespace {
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void azzeraGlobali()
+{
+    ParSfondo = 0;
+    DataAggiornamento = QDate();
+    FlagSfondo = FlagMovLogo = FlagRistat = false;
+}
+} // namespace
+
+class TestAvvio : public QObject {
+    Q_OBJECT
+private slots:
+    void leggiParametri_data()
+    {
+        QTest::addColumn<QStringList>("righe");   // name, value, name, value...
+        QTest::addColumn<int>("sfondo");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<bool>("flagSfondo");
+        QTest::addColumn<bool>("flagMovLogo");
+        QTest::addColumn<bool>("flagRistat");
+        QTest::newRow("nessuna riga") << QStringList{} << 0 << QDate() << false << false << false;
+        QTest::newRow("valori normali") << QStringList{"SFONDO", "3", "DATAAGG", "0501", "FLAGSFONDO", "1",
+                                                       "FLAGMOVLOGO", "0", "FLAGRISTAT", "True"}
+                                        << 3 << QDate(2001, 5, 1) << true << false << true;
+        QTest::newRow("chiavi in minuscolo con spazi") << QStringList{" sfondo", " 3", "flagsfondo ", "-1", " FlagRistat ", "false"}
+                                                       << 3 << QDate() << true << false << false;
+        QTest::newRow("numero iniziale, pari") << QStringList{"SFONDO", "2.5abc"} << 2 << QDate() << false << false << false;
+        QTest::newRow("numero iniziale, dispari") << QStringList{"SFONDO", "3.5"} << 4 << QDate() << false << false << false;
+        QTest::newRow("sfondo non numerico") << QStringList{"SFONDO", "abc"} << 0 << QDate() << false << false << false;
+        QTest::newRow("ultimo duplicato vince") << QStringList{"SFONDO", "4", "SFONDO", "7", "FLAGMOVLOGO", "1", "flagmovlogo", "0"}
+                                                << 7 << QDate() << false << false << false;
+        QTest::newRow("flag numerico") << QStringList{"FLAGMOVLOGO", "2"} << 0 << QDate() << false << true << false;
+        QTest::newRow("flag illeggibile") << QStringList{"FLAGMOVLOGO", "forse"} << 0 << QDate() << false << false << false;
+        QTest::newRow("dataagg mese 13") << QStringList{"DATAAGG", "1301"} << 0 << QDate() << false << false << false;
+        QTest::newRow("dataagg corto") << QStringList{"DATAAGG", "501"} << 0 << QDate() << false << false << false;
+        QTest::newRow("anno 2030") << QStringList{"DATAAGG", "0130"} << 0 << QDate(2030, 1, 1) << false << false << false;
+        QTest::newRow("anno 1999") << QStringList{"DATAAGG", "1299"} << 0 << QDate(1999, 12, 1) << false << false << false;
+        QTest::newRow("chiave sconosciuta") << QStringList{"ALTRO", "5"} << 0 << QDate() << false << false << false;
+    }
+    void leggiParametri()
+    {
+        QFETCH(QStringList, righe);
+        test::ArchivioProva a;
+        dbArchivio().esegui(QStringLiteral("DELETE FROM Parametri"));
+        for (int i = 0; i + 1 < righe.size(); i += 2)
+            dbArchivio().esegui(QStringLiteral("INSERT INTO Parametri (NomeParam, ValoreParam) VALUES (?, ?)"),
+                                {righe.at(i), righe.at(i + 1)});
+        azzeraGlobali();
+        LeggiParametri();
+        QTEST(ParSfondo, "sfondo");
+        QTEST(DataAggiornamento, "data");
+        QTEST(FlagSfondo, "flagSfondo");
+        QTEST(FlagMovLogo, "flagMovLogo");
+        QTEST(FlagRistat, "flagRistat");
+    }
+
+    void annoDueCifre()
+    {
+        QCOMPARE(AnnoDaDueCifre(0), 2000);
+        QCOMPARE(AnnoDaDueCifre(29), 2029);
+        QCOMPARE(AnnoDaDueCifre(30), 2030);
+        QCOMPARE(AnnoDaDueCifre(79), 2079);
+        QCOMPARE(AnnoDaDueCifre(80), 1980);
+        QCOMPARE(AnnoDaDueCifre(99), 1999);
+        QCOMPARE(DataDaMMAA(QStringLiteral("0501")), QDate(2001, 5, 1));
+        QVERIFY(!DataDaMMAA(QStringLiteral("00A1")).isValid());
+        QVERIFY(!DataDaMMAA(QStringLiteral("0001")).isValid());
+    }
+
+    void scia3D()
+    {
+        // depth 3: 250, 247 ... 151 is 34 copies; depth 1: 101 copies; then the final text
+        auto p3 = PassiTesto3D(0, 0, 4, 3);
+        QCOMPARE(int(p3.size()), 34 + 1);
+        QCOMPARE(p3.front().colore, QColor(250, 250, 255));
+        QCOMPARE(p3[33].colore, QColor(151, 151, 255));
+        QCOMPARE(p3[33].posizione, QPointF(34, 34));
+        QCOMPARE(p3.back().colore, QColor(0, 0, 100));
+        QCOMPARE(p3.back().posizione, QPointF(33, 34 + 25));   // direction 4 steps back one unit in x
+        auto p1 = PassiTesto3D(100, 200, 5, 1);
+        QCOMPARE(int(p1.size()), 101 + 1);
+        QCOMPARE(p1.back().posizione, QPointF(100, 200 + 101 + 25));
+        QCOMPARE(PassiTesto3D(0, 0, 9, 50).back().posizione, QPointF(0, 25));   // unknown direction: no move
+        QCOMPARE(PassiTesto3D(0, 0, 9, 50).size(), size_t(3 + 1));              // 250, 200, 150
+    }
+
+    void secondaIstanzaRifiutata()
+    {
+        QTemporaryDir dir;
+        impostazioni::usaFileIni(dir.filePath(QStringLiteral("v.ini")));
+        // no archive at all in the folder: a refused instance must not even look for it
+        BloccoIstanza prima(dir.path());
+        QVERIFY(prima.acquisisci());
+        test::RegistroMessaggi msg;
+        QCOMPARE(gui::Main(dir.path()), 0);
+        QCOMPARE(msg.messaggi.size(), 1);
+        QCOMPARE(msg.messaggi[0].testo, QStringLiteral("VELMORIN già in esecuzione"));
+        QCOMPARE(msg.messaggi[0].titolo, QStringLiteral("Avviso"));
+        QCOMPARE(msg.messaggi[0].icona, int(vbExclamation));
+        QVERIFY(!dbArchivio().aperto());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("velmorin_cfr.mdb"))));
+    }
+
+    void archivioNonApribile_data()
+    {
+        QTest::addColumn<QByteArray>("file");          // empty: no file
+        QTest::addColumn<QString>("password");
+        QTest::newRow("mancante") << QByteArray() << QString();
+        QTest::newRow("password errata") << QByteArray("crea") << QStringLiteral("sbagliata");
+        QTest::newRow("non un archivio") << QByteArray("questo non e' un archivio\n").repeated(100) << QString();
+        QTest::newRow("sqlite in chiaro") << QByteArray("chiaro") << QString();
+    }
+    void archivioNonApribile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        impostazioni::usaFileIni(dir.filePath(QStringLiteral("v.ini")));
+        const QString percorso = dir.filePath(QStringLiteral("velmorin_cfr.mdb"));
+        if (file == "crea") {
+            CreaArchivio(percorso, impostazioni::passwordArchivio(), 10);
+        } else if (file == "chiaro") {
+            Database d;
+            d.apri(percorso, QString(), true);
+            d.esegui(QStringLiteral("CREATE TABLE VELMORIN (NOMINATIVO TEXT)"));
+            d.chiudi();
+        } else if (!file.isEmpty()) {
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const QByteArray prima = contenuto(percorso);
+        if (!password.isEmpty())
+            impostazioni::apri()->setValue(QStringLiteral("Archivio/Password"), password);
+        test::RegistroMessaggi msg;
+        const int esito = gui::Main(dir.path());
+        QVERIFY(esito > 0);
+        QCOMPARE(msg.messaggi.size(), 1);
+        QVERIFY(msg.ultimoTesto().startsWith(QStringLiteral("Impossibile aprire l'archivio")));
+        QCOMPARE(msg.messaggi[0].icona, int(vbCritical));
+        QVERIFY(!msg.ultimoTesto().contains(QStringLiteral("K72806314T")));
+        QVERIFY(!dbArchivio().aperto());
+        QCOMPARE(contenuto(percorso), prima);                 // untouched, byte for byte
+        QCOMPARE(QFileInfo::exists(percorso), !file.isEmpty());
+    }
+
+    void avvioRiuscito()
+    {
+        QTemporaryDir dir;
+        impostazioni::usaFileIni(dir.filePath(QStringLiteral("v.ini")));
+        CreaArchivio(dir.filePath(QStringLiteral("velmorin_cfr.mdb")), impostazioni::passwordArchivio(), 5);
+        test::RegistroMessaggi msg;
+        azzeraGlobali();
+        QCOMPARE(gui::Main(dir.path()), -1);
+        QVERIFY(msg.messaggi.isEmpty());
+        QVERIFY(dbArchivio().aperto());
+        QCOMPARE(TitoloApp, QStringLiteral("ORSALIND ") + QStringLiteral(VELMORIN_AZIENDA));
+        QCOMPARE(ParSfondo, 1);
+        QCOMPARE(PercorsoDatabase, QDir(dir.path()).filePath(QStringLiteral("velmorin_cfr.mdb")));
+        dbArchivio().chiudi();
+        const auto finestre = QApplication::topLevelWidgets();
+        for (QWidget *w : finestre)
+            delete w;
+    }
+};
+
+QTEST_MAIN(TestAvvio)
+#include "test_avvio.moc"
