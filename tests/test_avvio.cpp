@@ -14,8 +14,7 @@ namespace {
 QByteArray contenuto(const QString &percorso)
 {
     QFile f(percorso);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void azzeraGlobali()

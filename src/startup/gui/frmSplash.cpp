@@ -31,25 +31,25 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(NomeProdotto);
-    setFixedSize(daTwips(7500), daTwips(4300));
+    setFixedSize(daTwips(8400), daTwips(5100));
     QFont f(QStringLiteral("DejaVu Serif"));
     f.setPointSize(12);
     setFont(f);
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(daTwips(240), daTwips(600), daTwips(3900), daTwips(3300));
+    Image1->setGeometry(daTwips(300), daTwips(1350), daTwips(3900), daTwips(3300));
     Image2 = new QLabel(this);
-    Image2->setGeometry(daTwips(6600), daTwips(240), daTwips(600), daTwips(600));
-    lblTitle = etichetta(this, QString(), 3000, 300, 4200, 700);
-    lblPlatform = etichetta(this, QStringLiteral("Piattaforma"), 4400, 1500, 2800, 500);
-    lblVersion = etichetta(this, QStringLiteral("Versione"), 4400, 2200, 2800, 500);
+    Image2->setGeometry(daTwips(7500), daTwips(1350), daTwips(600), daTwips(600));
+    lblTitle = etichetta(this, QString(), 420, 180, 7500, 900);
+    lblPlatform = etichetta(this, QStringLiteral("Piattaforma"), 4700, 1800, 2800, 500);
+    lblVersion = etichetta(this, QStringLiteral("Versione"), 4700, 2600, 2800, 500);
     for (QLabel *l : {lblTitle, lblPlatform, lblVersion})
         l->setVisible(false);   // anchors of the printed texts
 
     OK = new QPushButton(QStringLiteral("OK"), this);
-    OK->setGeometry(daTwips(4500), daTwips(3600), daTwips(1200), daTwips(420));
+    OK->setGeometry(daTwips(5400), daTwips(4260), daTwips(1200), daTwips(420));
     Annulla = new QPushButton(QStringLiteral("Annulla"), this);
-    Annulla->setGeometry(daTwips(5880), daTwips(3600), daTwips(1200), daTwips(420));
+    Annulla->setGeometry(daTwips(6780), daTwips(4260), daTwips(1200), daTwips(420));
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, &frmSplash::OK_Click);
     connect(Annulla, &QPushButton::clicked, this, &frmSplash::Annulla_Click);
@@ -65,11 +65,13 @@ bool frmSplash::Form_Load()
     lblVersion->setText(VersioneProgramma());
     lblPlatform->setText(QStringLiteral("Linux"));
     Image1->setPixmap(frm_Wait::istanza()->picSplash());
-    Image1->setEnabled(false);
+    // disabled: it never takes a click, but keeps its colours
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->lower();
-    if (!g_blocco)
-        g_blocco = std::make_unique<BloccoIstanza>(PercorsoApp);
+    g_blocco.reset();
+    g_blocco = std::make_unique<BloccoIstanza>(PercorsoApp);
     if (!g_blocco->acquisisci()) {
+        g_blocco.reset();
         MsgBox(NomeProdotto + QStringLiteral(" già in esecuzione"), vbExclamation, QStringLiteral("Avviso"));
         return false;
     }
@@ -159,6 +161,7 @@ int Main(const QString &cartellaProgramma)
         splash->hide();
         MsgBox(MessaggioArchivioNonApribile(e), vbCritical, NomeProdotto);
         delete splash;
+        g_blocco.reset();
         return 1;
     }
     TitoloApp = TitoloApplicazione();
