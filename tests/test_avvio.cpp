@@ -6,6 +6,7 @@
 #include "startup/Modulo1.h"
 #include "startup/Testo3D.h"
 #include "startup/gui/frmSplash.h"
+#include "startup/gui/frm_Wait.h"
 #include "support/Supporto.h"
 
 using namespace vel;
@@ -160,6 +161,27 @@ private slots:
         QVERIFY(!dbArchivio().aperto());
         QCOMPARE(contenuto(percorso), prima);                 // untouched, byte for byte
         QCOMPARE(QFileInfo::exists(percorso), !file.isEmpty());
+    }
+
+    void finestraDiAttesa()
+    {
+        gui::installaAttesaGui();
+        auto *w = gui::frm_Wait::istanza();
+        // the pictures are there without the window being shown
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->picSplash().isNull());
+        for (int i = 1; i <= gui::frm_Wait::NumeroSfondi; ++i)
+            QVERIFY(!w->picBackground(i).isNull());
+        QVERIFY(w->ilsIcons16().count() > 0);
+        MostraAttesa(true);
+        MostraAttesa(true);
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(w->WaitPan()->geometry(), w->rect());
+        MostraAttesa(false);      // one false hides it whatever came before
+        QVERIFY(!w->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+        impostaGestoreAttesa(nullptr);
     }
 
     void avvioRiuscito()
