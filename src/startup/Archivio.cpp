@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <cmath>
 #include <random>
 
+#include "geo/Geo.h"
 #include "startup/DatiArchivio.h"
 #include "startup/Database.h"
 #include "startup/Recordset.h"
@@ -74,21 +74,6 @@ CREATE INDEX MODEM_A01 ON MODEM (A01 COLLATE NOCASE);
 };
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);
-
-QString locatorVicino(double lat, double lonEst)
-{
-    // Maidenhead square of a point (for demo data only).
-    const double lo = lonEst + 180.0;
-    const double la = lat + 90.0;
-    QString s;
-    s += QChar('A' + static_cast<int>(lo / 20));
-    s += QChar('A' + static_cast<int>(la / 10));
-    s += QChar('0' + static_cast<int>(std::fmod(lo, 20.0) / 2));
-    s += QChar('0' + static_cast<int>(std::fmod(la, 10.0)));
-    s += QChar('A' + static_cast<int>(std::fmod(lo, 2.0) * 12));
-    s += QChar('A' + static_cast<int>(std::fmod(la, 1.0) * 24));
-    return s;
-}
 
 } // namespace
 
@@ -220,7 +205,7 @@ void InserisciRecordDemo(Database &db, int quanti, unsigned seme)
                                                    .arg(100000 + scegli(8999999)));
         const double lat = c.lat + (scegli(2001) - 1000) / 10000.0;
         const double lon = c.lon + (scegli(2001) - 1000) / 10000.0;
-        QVariant qra = percento(10) ? vuoto() : QVariant(locatorVicino(lat, lon));
+        QVariant qra = percento(10) ? vuoto() : QVariant(LocatorFromCoord(lat, lon));
         QVariant bbs = percento(15) ? QVariant(QString(QStringLiteral("I") + QString::fromLatin1(c.prefissoCall).right(1)
                                                        + lettere(3)))
                                     : vuoto();
