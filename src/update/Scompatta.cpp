@@ -1,0 +1,232 @@
+#include "update/Scompatta.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <archive.h>
+#include <archive_entry.h>
+#include <functional>
+#include <memory>
+
+#include "platform/Messaggi.h"
+#include "startup/Modulo1.h"
+#include "update/CartelleAggiornamento.h"
+#include "update/FileAggiornamento.h"
+
+namespace vel {
+namespace {
+
+const QString PrefissoTemporaneo = QStringLiteral(".scompatta-");
+
+struct LiberaLettura {
+    void operator()(struct archive *a) const { archive_read_free(a); }
+};
+struct LiberaScrittura {
+    void operator()(struct archive *a) const { archive_write_free(a); }
+};
+using Lettura = std::unique_ptr<struct archive, LiberaLettura>;
+using Scrittura = std::unique_ptr<struct archive, LiberaScrittura>;
+
+QString erroreArchivio(struct archive *a)
+{
+    const char *e = archive_error_string(a);
+    return e ? QString::fromLocal8Bit(e) : QStringLiteral("errore sconosciuto");
+}
+
+Lettura apriArchivio(const QString &percorso)
+{
+    Lettura a(archive_read_new());
+    archive_read_support_filter_all(a.get());
+    archive_read_support_format_zip(a.get());
+    if (archive_read_open_filename(a.get(), QFile::encodeName(percorso).constData(), 64 * 1024) != ARCHIVE_OK)
+        throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1: %2")
+                                      .arg(QFileInfo(percorso).fileName(), erroreArchivio(a.get())));
+    return a;
+}
+
+QString nomeVoce(struct archive_entry *e)
+{
+    const char *utf8 = archive_entry_pathname_utf8(e);
+    QString nome = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(e));
+    nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return nome;
+}
+
+// The entry's path relative to the update folder, checked; "" for entries without content
+// (the wrapping "Aggiornamento/" folder itself).
+QString percorsoRelativo(struct archive_entry *e)
+{
+    const QString nome = nomeVoce(e);
+    const auto rifiuta = [&](const QString &perche) {
+        return ErroreAggiornamento(QStringLiteral("L'archivio contiene una voce non ammessa (%1): %2").arg(perche, nome));
+    };
+    if (nome.startsWith(QLatin1Char('/')) || (nome.size() >= 2 && nome.at(1) == QLatin1Char(':')))
+        throw rifiuta(QStringLiteral("percorso assoluto"));
+    QStringList parti = nome.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &p : parti)
+        if (p == QLatin1String(".."))
+            throw rifiuta(QStringLiteral("\"..\""));
+    parti.removeAll(QStringLiteral("."));
+    const mode_t tipo = archive_entry_filetype(e);
+    if (archive_entry_hardlink(e) || archive_entry_symlink(e) || (tipo != AE_IFREG && tipo != AE_IFDIR))
+        throw rifiuta(QStringLiteral("non è un file"));
+    if (!parti.isEmpty() && parti.first().compare(CartellaAggiornamento, Qt::CaseInsensitive) == 0)
+        parti.removeFirst();
+    return parti.join(QLatin1Char('/'));
+}
+
+// Reads every header of the archive, calling f with the entry and its checked relative path.
+void perOgniVoce(struct archive *a, const std::function<void(struct archive_entry *, const QString &)> &f)
+{
+    struct archive_entry *e = nullptr;
+    for (;;) {
+        const int rc = archive_read_next_header(a, &e);
+        if (rc == ARCHIVE_EOF)
+            return;
+        if (rc < ARCHIVE_WARN)
+            throw ErroreAggiornamento(QStringLiteral("Archivio danneggiato: %1").arg(erroreArchivio(a)));
+        const QString relativo = percorsoRelativo(e);
+        if (!relativo.isEmpty())
+            f(e, relativo);
+    }
+}
+
+QSet<QString> vociPresenti(const QString &cartella)
+{
+    QSet<QString> presenti;
+    const QStringList nomi = QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &n : nomi)
+        presenti.insert(n.toLower());
+    return presenti;
+}
+
+// Leftovers of an unpacking that did not end (the program was killed).
+void rimuoviTemporaneiRimasti(const QString &cartella)
+{
+    const QStringList resti = QDir(cartella).entryList({PrefissoTemporaneo + QLatin1Char('*')},
+                                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &r : resti)
+        QDir(QDir(cartella).filePath(r)).removeRecursively();
+}
+
+} // namespace
+
+QString TrovaArchivioAggiornamento(const QString &cartellaProgramma)
+{
+    const QDir dir(cartellaProgramma);
+    const QString base = CartellaAggiornamento.toLower();
+    for (const QString &estensione : {QStringLiteral(".exe"), QStringLiteral(".zip")}) {
+        const QFileInfoList file = dir.entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo &f : file)
+            if (f.fileName().toLower() == base + estensione)
+                return f.absoluteFilePath();
+    }
+    return {};
+}
+
+QStringList VociPrincipaliArchivio(const QString &archivio)
+{
+    Lettura a = apriArchivio(archivio);
+    QStringList voci;
+    QSet<QString> viste;
+    perOgniVoce(a.get(), [&](struct archive_entry *, const QString &relativo) {
+        const QString prima = relativo.section(QLatin1Char('/'), 0, 0);
+        if (!viste.contains(prima.toLower())) {
+            viste.insert(prima.toLower());
+            voci.append(prima);
+        }
+    });
+    return voci;
+}
+
+QStringList VociNuoveArchivio(const QString &archivio, const QString &cartellaAggiornamento)
+{
+    const QSet<QString> presenti = vociPresenti(cartellaAggiornamento);
+    QStringList nuove;
+    const QStringList voci = VociPrincipaliArchivio(archivio);
+    for (const QString &v : voci)
+        if (!presenti.contains(v.toLower()))
+            nuove.append(v);
+    return nuove;
+}
+
+void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento, const QStringList &voci)
+{
+    // Every entry is checked before anything is written.
+    VociPrincipaliArchivio(archivio);
+
+    QSet<QString> scelte;
+    for (const QString &v : voci)
+        scelte.insert(v.toLower());
+    rimuoviTemporaneiRimasti(cartellaAggiornamento);
+    QTemporaryDir tmp(QDir(cartellaAggiornamento).filePath(PrefissoTemporaneo + QStringLiteral("XXXXXX")));
+    if (!tmp.isValid())
+        throw ErroreAggiornamento(QStringLiteral("Impossibile creare una cartella temporanea in %1.").arg(cartellaAggiornamento));
+
+    Lettura a = apriArchivio(archivio);
+    Scrittura disco(archive_write_disk_new());
+    archive_write_disk_set_options(disco.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                                    | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    archive_write_disk_set_standard_lookup(disco.get());
+    const QDir destinazione(tmp.path());
+    perOgniVoce(a.get(), [&](struct archive_entry *e, const QString &relativo) {
+        if (!scelte.contains(relativo.section(QLatin1Char('/'), 0, 0).toLower()))
+            return;
+        archive_entry_set_pathname(e, QFile::encodeName(destinazione.filePath(relativo)).constData());
+        archive_entry_set_perm(e, archive_entry_filetype(e) == AE_IFDIR ? 0755 : 0644);
+        if (archive_read_extract2(a.get(), e, disco.get()) < ARCHIVE_WARN)
+            throw ErroreAggiornamento(QStringLiteral("Impossibile scompattare %1: %2").arg(relativo, erroreArchivio(disco.get())));
+    });
+    archive_write_close(disco.get());
+
+    const QSet<QString> presenti = vociPresenti(cartellaAggiornamento);
+    const QStringList scompattate = destinazione.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &v : scompattate) {
+        if (presenti.contains(v.toLower()))
+            continue;   // never overwrite what is there
+        if (!QDir().rename(destinazione.filePath(v), QDir(cartellaAggiornamento).filePath(v)))
+            throw ErroreAggiornamento(QStringLiteral("Impossibile spostare %1 nella cartella %2.").arg(v, cartellaAggiornamento));
+    }
+}
+
+void ScompattaAggiornamento()
+{
+    const QString cartella = PercorsoCartellaAggiornamento();
+    if (!QFileInfo(cartella).isDir())
+        return;
+    const QString archivio = TrovaArchivioAggiornamento(PercorsoApp);
+    if (archivio.isEmpty())
+        return;
+    const QString nomeArchivio = QFileInfo(archivio).fileName();
+    QStringList nuove;
+    try {
+        nuove = VociNuoveArchivio(archivio, cartella);
+    } catch (const ErroreAggiornamento &e) {
+        MsgBox(QStringLiteral("L'aggiornamento %1 non può essere scompattato:").arg(nomeArchivio) + QLatin1Char('\r')
+                   + e.messaggio(),
+               vbCritical);
+        return;
+    }
+    if (nuove.isEmpty())
+        return;
+
+    MsgBox(QStringLiteral("È disponibile l'aggiornamento %1:").arg(nomeArchivio) + QLatin1Char('\r')
+               + QStringLiteral("verrà ora scompattato nella cartella") + QLatin1Char('\r')
+               + QDir::toNativeSeparators(cartella) + QLatin1Char('\r')
+               + QStringLiteral("Al termine applicarlo con \"Aggiorna Database\"."),
+           vbOKOnly, QStringLiteral("Avviso"));
+    MostraAttesa(true);
+    LasciaLavorare();
+    try {
+        ScompattaVoci(archivio, cartella, nuove);
+        MostraAttesa(false);
+    } catch (const ErroreAggiornamento &e) {
+        MostraAttesa(false);
+        MsgBox(QStringLiteral("L'aggiornamento %1 non può essere scompattato:").arg(nomeArchivio) + QLatin1Char('\r')
+                   + e.messaggio(),
+               vbCritical);
+    }
+}
+
+} // namespace vel

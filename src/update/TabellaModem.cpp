@@ -1,0 +1,115 @@
+#include "update/TabellaModem.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <shapefil.h>
+
+#include "update/CodificaTesti.h"
+#include "update/FileAggiornamento.h"
+
+namespace vel {
+namespace {
+
+struct ChiudiDbf {
+    void operator()(DBFInfo *h) const { DBFClose(h); }
+};
+using Dbf = std::unique_ptr<DBFInfo, ChiudiDbf>;
+
+Dbf apriDbf(const QString &percorso)
+{
+    Dbf h(DBFOpen(QFile::encodeName(percorso).constData(), "rb"));
+    if (!h)
+        throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1 come tabella dBASE.").arg(QFileInfo(percorso).fileName()));
+    return h;
+}
+
+QByteArray senzaSpaziNul(QByteArray b)
+{
+    // Some writers pad with NUL bytes instead of blanks.
+    while (!b.isEmpty() && (b.back() == ' ' || b.back() == '\0'))
+        b.chop(1);
+    return senzaSpazi(b);
+}
+
+} // namespace
+
+const QStringList &TabellaModem::colonne()
+{
+    static const QStringList c = {
+        QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"), QStringLiteral("A04"),
+        QStringLiteral("A06"), QStringLiteral("A07"), QStringLiteral("A08"), QStringLiteral("A09"),
+        QStringLiteral("A10"), QStringLiteral("A11"), QStringLiteral("A12"), QStringLiteral("A13")};
+    return c;
+}
+
+int TabellaModem::contaRighe(const QString &percorso)
+{
+    Dbf h = apriDbf(percorso);
+    const int n = DBFGetRecordCount(h.get());
+    int vive = 0;
+    for (int i = 0; i < n; ++i)
+        if (!DBFIsRecordDeleted(h.get(), i))
+            ++vive;
+    return vive;
+}
+
+void TabellaModem::apri(const QString &percorso)
+{
+    m_righe.clear();
+    m_primaRiga.clear();
+    Dbf h = apriDbf(percorso);
+    const QString nomeFile = QFileInfo(percorso).fileName();
+
+    // Field offsets inside the raw record (byte 0 is the deletion flag).
+    const int nCampi = DBFGetFieldCount(h.get());
+    QVector<int> offset(nCampi), larghezza(nCampi);
+    QHash<QString, int> indice;
+    int o = 1;
+    for (int i = 0; i < nCampi; ++i) {
+        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int w = 0, dec = 0;
+        DBFGetFieldInfo(h.get(), i, nome, &w, &dec);
+        offset[i] = o;
+        larghezza[i] = w;
+        o += w;
+        indice.insert(QString::fromLatin1(nome).trimmed().toUpper(), i);
+    }
+    if (o != h->nRecordLength)
+        throw ErroreAggiornamento(QStringLiteral("La tabella %1 è danneggiata.").arg(nomeFile));
+
+    const QStringList &col = colonne();
+    QVector<int> campo(col.size(), -1);
+    for (int c = 0; c < col.size(); ++c)
+        campo[c] = indice.value(col.at(c), -1);
+    if (campo[PosNominativo] < 0 || campo[PosEmail] < 0)
+        throw ErroreAggiornamento(QStringLiteral("La tabella %1 non ha le colonne A01 e A12.").arg(nomeFile));
+
+    const DecodificatoreCodePage decodifica(QString::fromLatin1(DBFGetCodePage(h.get())));
+    const int n = DBFGetRecordCount(h.get());
+    m_righe.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        const char *tupla = DBFReadTuple(h.get(), r);
+        if (!tupla)
+            throw ErroreAggiornamento(QStringLiteral("Impossibile leggere la riga %1 di %2.").arg(r + 1).arg(nomeFile));
+        if (tupla[0] == '*')
+            continue;
+        QStringList riga;
+        riga.reserve(col.size());
+        for (int c = 0; c < col.size(); ++c) {
+            const int i = campo[c];
+            riga.append(i < 0 ? QString() : decodifica(senzaSpaziNul(QByteArray(tupla + offset[i], larghezza[i]))));
+        }
+        const QString chiave = riga.at(PosNominativo).toUpper();
+        if (!m_primaRiga.contains(chiave))
+            m_primaRiga.insert(chiave, static_cast<int>(m_righe.size()));
+        m_righe.append(std::move(riga));
+    }
+}
+
+QString TabellaModem::CercaEmail(const QString &nominativo) const
+{
+    const auto it = m_primaRiga.constFind(nominativo.toUpper());
+    return it == m_primaRiga.cend() ? QString() : m_righe.at(it.value()).at(PosEmail);
+}
+
+} // namespace vel
