@@ -1,5 +1,5 @@
 // VELMORIN: the callbook of Italian radio amateurs.
-#include <QApplication>
+#include "platform/gui/Applicazione.h"
 
 #include "platform/gui/MessaggiGui.h"
 #include "startup/gui/frmSplash.h"
@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    vel::gui::Applicazione app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VELMORIN"));
     QCoreApplication::setApplicationName(QStringLiteral("VELMORIN"));
     QApplication::setQuitOnLastWindowClosed(false);
