@@ -299,6 +299,8 @@ void TestGeoGui::coordinateInesatte_data()
     QTest::newRow("longitude seconds 61") << QStringList{"45", "0", "0", "N"} << QStringList{"9", "0", "61", "E"} << "LonSe_0";
     QTest::newRow("no east/west") << QStringList{"45", "0", "0", "N"} << QStringList{"9", "0", "0", ""} << "LonQuadr_0";
     QTest::newRow("90 59 60 in total") << QStringList{"90", "59", "60", "N"} << QStringList{"9", "0", "0", "E"} << "LatGr_0";
+    QTest::newRow("minutes beyond a double") << QStringList{"45", QLatin1Char('1') + QString(400, QLatin1Char('0')), "0", "N"}
+                                             << QStringList{"9", "0", "0", "E"} << "LatPr_0";
     QTest::newRow("180 0 1 in total") << QStringList{"45", "0", "0", "N"} << QStringList{"180", "0", "1", "W"} << "LonGr_0";
 }
 

@@ -89,7 +89,11 @@ QString TestoNumero(double v, FormaNumero forma)
     for (std::size_t i = negativo ? 1 : 0; i < e; ++i)
         if (s[i] != '.')
             cifre += s[i];
-    const int esponente = std::stoi(s.substr(e + 1));
+    int esponente = 0;
+    const char *inizioEsponente = s.c_str() + e + 1;
+    if (*inizioEsponente == '+')
+        ++inizioEsponente;
+    std::from_chars(inizioEsponente, s.c_str() + s.size(), esponente);
     while (!cifre.empty() && cifre.back() == '0')
         cifre.pop_back();
 
@@ -126,21 +130,26 @@ QString TestoNumero(double v, FormaNumero forma)
 double LeggiNumero(const QString &testo, bool *ok)
 {
     const QString t = testo.trimmed();
+    // The text rewritten as "[-]digits.digits" for std::from_chars, which ignores the locale;
+    // a missing whole part or a missing fraction reads as 0.
     std::string c;
+    c.reserve(static_cast<std::size_t>(t.size()) + 3);
     int i = 0;
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
         if (t.at(i) == QLatin1Char('-'))
-            c += '-';
+            c.push_back('-');
         ++i;
     }
     bool cifre = false, separatoreVisto = false, valido = true;
     for (; i < t.size(); ++i) {
         const QChar ch = t.at(i);
         if (cifra(ch)) {
-            c += static_cast<char>(ch.unicode());
+            c.push_back(static_cast<char>(ch.unicode()));
             cifre = true;
         } else if ((ch == QLatin1Char(',') || ch == QLatin1Char('.')) && !separatoreVisto) {
-            c += '.';
+            if (!cifre)
+                c.push_back('0');
+            c.push_back('.');
             separatoreVisto = true;
         } else {
             valido = false;
@@ -148,13 +157,20 @@ double LeggiNumero(const QString &testo, bool *ok)
         }
     }
     double v = 0.0;
-    if (valido && cifre) {
-        if (c.front() == '.' || (c.size() > 1 && c[0] == '-' && c[1] == '.'))
-            c.insert(c.front() == '-' ? 1 : 0, "0");
+    valido = valido && cifre;
+    if (valido) {
+        if (c.back() == '.')
+            c.push_back('0');
         const auto r = std::from_chars(c.data(), c.data() + c.size(), v);
-        valido = r.ec == std::errc() && r.ptr == c.data() + c.size();
-    } else {
-        valido = false;
+        if (r.ec == std::errc::result_out_of_range) {
+            // Still a number: too large gives an infinity (above any limit), too small zero.
+            const auto primaCifra = c.find_first_of("123456789");
+            const bool grande = primaCifra != std::string::npos && primaCifra < c.find('.');
+            const bool negativo = c.front() == '-';
+            v = grande ? (negativo ? -HUGE_VAL : HUGE_VAL) : (negativo ? -0.0 : 0.0);
+        } else {
+            valido = r.ec == std::errc() && r.ptr == c.data() + c.size();
+        }
     }
     if (!valido)
         v = 0.0;

@@ -26,6 +26,7 @@ QString TestoNumero(double v, FormaNumero forma = FormaNumero::Semplice);
 
 // Reads a whole text as a number, with a comma or a point as decimal separator (no locale,
 // no thousands separators, no exponent). ok = false (result 0) when it is not a number.
+// Digits beyond the range of a double read as an infinity (too small: 0).
 double LeggiNumero(const QString &testo, bool *ok = nullptr);
 
 // The number at the start of a text, the way a typed field is read: leading blanks are
