@@ -494,6 +494,8 @@ void TestAggiornamento::erroriScrittore_data()
     QTest::newRow("colonne") << "ROSSI,A,IK1AAA" << "Riga 3: 3 colonne invece di 12";
     QTest::newRow("email lunga") << "ROSSI,A,IK1AAA,,,,,,,,," + QString(51, QLatin1Char('x')) << "Riga 3: il campo e-mail supera i 50";
     QTest::newRow("bbs lungo") << "ROSSI,A,IK1AAA,,,,,,,,IK1BBSX," << "Riga 3: il campo BBS supera i 6";
+    // an update the import would refuse (empty modem.dbf) is not written
+    QTest::newRow("nessuna e-mail") << "ROSSI,A,IK1AAA,,,,,,,,," << "Nessun OM ha un indirizzo e-mail";
 }
 
 void TestAggiornamento::erroriScrittore()
@@ -622,6 +624,11 @@ void TestAggiornamento::ricercaCartelle()
     QCOMPARE(QFileInfo(c.at(0).fileAggiornamento).fileName(), QStringLiteral("VELM1299.DBF"));
     QCOMPARE(QFileInfo(c.at(0).fileModem).fileName(), QStringLiteral("Modem.DBF"));
     QCOMPARE(c.at(3).mese, QStringLiteral("0501"));
+
+    // a path typed with a trailing separator still names its folder
+    const auto conBarra = EsaminaCartella(QDir(base).filePath(QStringLiteral("Maggio0501/")));
+    QVERIFY(conBarra);
+    QCOMPARE(conBarra->mese, QStringLiteral("0501"));
 
     QString motivo;
     QVERIFY(!EsaminaCartella(QDir(base).filePath(QStringLiteral("velm1301")), &motivo));

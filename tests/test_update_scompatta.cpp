@@ -94,6 +94,7 @@ private slots:
     void cartellaVuotaScompatta();
     void nuovoMeseSoltanto();
     void autoestraenteEPrefisso();
+    void cartellaProgrammaDietroCollegamento();
     void vociPericoloseRifiutate_data();
     void vociPericoloseRifiutate();
 
@@ -175,6 +176,21 @@ void TestScompatta::autoestraenteEPrefisso()
     QVERIFY2(messaggi.messaggi.first().icona == NessunaIcona, qPrintable(messaggi.ultimoTesto()));
     QCOMPARE(leggi(m_agg + QStringLiteral("/velm0801/velm0801.dbf")), QByteArray("dati 0801"));
     QCOMPARE(leggi(m_agg + QStringLiteral("/velm0801/modem.dbf")), QByteArray("modem 0801"));
+}
+
+void TestScompatta::cartellaProgrammaDietroCollegamento()
+{
+    // The program folder reached through a symbolic link (a linked /opt or home): the links on
+    // the way to the update folder are the user's, not the archive's.
+    test::RegistroMessaggi messaggi;
+    const QString vera = m_dir->filePath(QStringLiteral("vera"));
+    QVERIFY(QDir().mkpath(vera + QStringLiteral("/Aggiornamento")));
+    QVERIFY(QFile::link(vera, m_dir->filePath(QStringLiteral("collegata"))));
+    PercorsoApp = m_dir->filePath(QStringLiteral("collegata")) + QLatin1Char('/');
+    scrivi(PercorsoApp + QStringLiteral("Aggiornamento.zip"), creaZip(mese("velm0601")));
+    ScompattaAggiornamento();
+    QVERIFY2(messaggi.messaggi.size() == 1, qPrintable(messaggi.ultimoTesto()));   // no failure reported
+    QCOMPARE(leggi(vera + QStringLiteral("/Aggiornamento/velm0601/modem.dbf")), QByteArray("modem velm0601"));
 }
 
 void TestScompatta::vociPericoloseRifiutate_data()

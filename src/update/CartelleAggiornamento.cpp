@@ -27,7 +27,9 @@ std::optional<CartellaDisponibile> EsaminaCartella(const QString &percorso, QStr
             *motivo = m;
         return std::nullopt;
     };
-    const QFileInfo info(percorso);
+    // The folder's own name, also when the path ends with a separator or is "." (a path typed
+    // on the command line).
+    const QFileInfo info(percorso.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(percorso).absoluteFilePath()));
     if (!info.isDir())
         return rifiuta(QStringLiteral("La cartella %1 non esiste.").arg(percorso));
     const QString nome = info.fileName();

@@ -169,16 +169,41 @@ void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento
     archive_write_disk_set_options(disco.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                                     | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
     archive_write_disk_set_standard_lookup(disco.get());
-    const QDir destinazione(tmp.path());
+    // The real path of the temporary folder: the secure extraction refuses to write through any
+    // symbolic link on the way, the user's own (a linked program folder) included.
+    const QString reale = QFileInfo(tmp.path()).canonicalFilePath();
+    if (reale.isEmpty())
+        throw ErroreAggiornamento(QStringLiteral("Impossibile creare una cartella temporanea in %1.").arg(cartellaAggiornamento));
+    const QDir destinazione(reale);
+    const auto fallita = [&](const QString &relativo) {
+        return ErroreAggiornamento(QStringLiteral("Impossibile scompattare %1: %2").arg(relativo, erroreArchivio(disco.get())));
+    };
     perOgniVoce(a.get(), [&](struct archive_entry *e, const QString &relativo) {
         if (!scelte.contains(relativo.section(QLatin1Char('/'), 0, 0).toLower()))
             return;
         archive_entry_set_pathname(e, QFile::encodeName(destinazione.filePath(relativo)).constData());
         archive_entry_set_perm(e, archive_entry_filetype(e) == AE_IFDIR ? 0755 : 0644);
-        if (archive_read_extract2(a.get(), e, disco.get()) < ARCHIVE_WARN)
-            throw ErroreAggiornamento(QStringLiteral("Impossibile scompattare %1: %2").arg(relativo, erroreArchivio(disco.get())));
+        // Header, data and end of each entry written and checked one by one (archive_read_extract2
+        // turns a refused header into a mere warning, and nothing would be written).
+        if (archive_write_header(disco.get(), e) < ARCHIVE_WARN)
+            throw fallita(relativo);
+        const void *blocco = nullptr;
+        size_t lunghezza = 0;
+        la_int64_t posizione = 0;
+        for (;;) {
+            const int rc = archive_read_data_block(a.get(), &blocco, &lunghezza, &posizione);
+            if (rc == ARCHIVE_EOF)
+                break;
+            if (rc < ARCHIVE_WARN)
+                throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1: %2").arg(relativo, erroreArchivio(a.get())));
+            if (archive_write_data_block(disco.get(), blocco, lunghezza, posizione) < ARCHIVE_WARN)
+                throw fallita(relativo);
+        }
+        if (archive_write_finish_entry(disco.get()) < ARCHIVE_WARN)
+            throw fallita(relativo);
     });
-    archive_write_close(disco.get());
+    if (archive_write_close(disco.get()) < ARCHIVE_WARN)
+        throw fallita(QFileInfo(archivio).fileName());
 
     const QSet<QString> presenti = vociPresenti(cartellaAggiornamento);
     const QStringList scompattate = destinazione.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

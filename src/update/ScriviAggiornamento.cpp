@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <shapefil.h>
@@ -281,6 +282,11 @@ void CreaAggiornamento(const QString &csv, const QString &mmaa, const QString &c
     if (voci.isEmpty())
         throw ErroreAggiornamento(QStringLiteral("%1 non contiene alcun OM.").arg(csv));
     VerificaVoci(voci, avvisi);
+    // The import refuses an empty modem.dbf (it would blank every e-mail address): an update
+    // without a single e-mail address could never be applied.
+    if (std::none_of(voci.cbegin(), voci.cend(), [](const VoceAggiornamento &v) { return !v.email.isEmpty(); }))
+        throw ErroreAggiornamento(QStringLiteral("Nessun OM ha un indirizzo e-mail: modem.dbf sarebbe vuoto e l'aggiornamento "
+                                                 "non potrebbe essere applicato."));
     if (!QDir().mkpath(cartella))
         throw ErroreAggiornamento(QStringLiteral("Impossibile creare la cartella %1.").arg(cartella));
     const QDir dir(cartella);

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Formato.h"
@@ -43,6 +45,14 @@ constexpr int LarghezzaTwips = 10200;
 constexpr qint64 IntervalloAvanzamentoMs = 40;
 
 QPointer<frmAggiornaDB> g_finestra;
+
+// Lets the window repaint while the import runs, without taking any click or key meanwhile:
+// the import's transaction is open on the archive, and nothing else may write to it (or close
+// it) until the import ends.
+void RidisegnaDuranteImportazione()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 } // namespace
 
 // The imported records: heading row as the header, then one row per record.
@@ -66,10 +76,18 @@ public:
             return QString::fromUtf8(ColonneGriglia[sezione].titolo);
         return QAbstractTableModel::headerData(sezione, o, ruolo);
     }
+    // The 13 columns and their headings; the rows stay.
     void prepara()
     {
+        if (m_colonne == NumeroColonne)
+            return;
         beginResetModel();
         m_colonne = NumeroColonne;
+        endResetModel();
+    }
+    void svuota()
+    {
+        beginResetModel();
         m_righe.clear();
         m_inAttesa.clear();
         endResetModel();
@@ -328,6 +346,12 @@ void frmAggiornaDB::VisualizzaDati()
     }
 }
 
+void frmAggiornaDB::preparaGriglia()
+{
+    m_griglia->svuota();
+    PreparaGriglia();
+}
+
 void frmAggiornaDB::PreparaGriglia()
 {
     m_griglia->prepara();
@@ -381,7 +405,7 @@ void frmAggiornaDB::cmdAggiorna_Click()
         mostraAvanzamento(true);
         Label8->setText(QStringLiteral("0/") + QString::number(m_totaleCartella));
         if (m_elenca)
-            PreparaGriglia();
+            preparaGriglia();
     }
     cmdAggiorna->setEnabled(true);
     MultiC1->setEnabled(true);
@@ -395,8 +419,10 @@ void frmAggiornaDB::inizioProgresso(int totale)
     PB1->setMaximum(totale);
     PB1->setValue(0);
     Label8->setText(QStringLiteral("1/") + QString::number(totale));
+    for (QLabel *l : {lblInseriti, lblAggiornati, lblEliminati})
+        l->setText(QStringLiteral("0"));
     m_ultimoAggiornamento.start();
-    LasciaLavorare();
+    RidisegnaDuranteImportazione();
 }
 
 void frmAggiornaDB::progresso(int passo, int totale)
@@ -419,14 +445,16 @@ void frmAggiornaDB::mostraAvanzamento(bool subito)
 {
     if (!subito && m_ultimoAggiornamento.isValid() && m_ultimoAggiornamento.elapsed() < IntervalloAvanzamentoMs)
         return;
-    PB1->setValue(std::min(m_passo, PB1->maximum()));
+    // The bar stands at the steps done before the current one: it ends one short of its maximum
+    // while the text ends at total/total.
+    PB1->setValue(std::clamp(m_passo - 1, 0, std::max(PB1->maximum(), 0)));
     Label8->setText(QString::number(m_passo) + QLatin1Char('/') + QString::number(m_totale));
     lblAggiornati->setText(QString::number(m_aggiornati));
     lblInseriti->setText(QString::number(m_inseriti));
     lblEliminati->setText(QString::number(m_eliminati));
     m_griglia->scarica();
     if (m_inCorso)
-        LasciaLavorare();
+        RidisegnaDuranteImportazione();
     m_ultimoAggiornamento.start();
 }
 

@@ -61,7 +61,8 @@ public:
     void progresso(int passo, int totale) override;
     void contatori(int aggiornati, int inseriti, int eliminati) override;
     bool elencaRecord() const override { return m_elenca; }
-    void preparaGriglia() override { PreparaGriglia(); }
+    // The engine's preparation: the grid cleared, then PreparaGriglia.
+    void preparaGriglia() override;
     void aggiungiRiga(const QStringList &celle) override;
     void meseRegistrato() override { VerificaAggiornamentiPrecedenti(); }
 
