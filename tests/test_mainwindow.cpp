@@ -210,11 +210,24 @@ private slots:
             m_main->Timer1_Timer();
             QCOMPARE(logo->y(), daTwips(10 * tick));
         }
+        // The span is measured on the whole window, frame and title bar included: one tick
+        // before its end the logo is still going down, and the next one starts from the top.
+        const int intero = CampoLogo(inTwips(m_main->frameGeometry().height()), inTwips(logo->height()),
+                                     inTwips(m_main->sbStatusBar->height()));
+        QVERIFY(m_main->frameGeometry().height() > m_main->height());
+        logo->move(logo->x(), daTwips(intero - 25));
+        m_main->Timer1_Timer();
+        QCOMPARE(logo->y(), daTwips(intero - 15));
+        m_main->Timer1_Timer();
+        QCOMPARE(logo->y(), daTwips(intero - 5));
+        m_main->Timer1_Timer();
+        QCOMPARE(logo->y(), daTwips(5));
+
         // A window too low for the logo: the tick goes on without stopping anything.
         m_main->resize(m_main->width(), 60);
         for (int tick = 0; tick < 50; ++tick)
             m_main->Timer1_Timer();
-        const int campo = CampoLogo(inTwips(m_main->height()), inTwips(logo->height()),
+        const int campo = CampoLogo(inTwips(m_main->frameGeometry().height()), inTwips(logo->height()),
                                     inTwips(m_main->sbStatusBar->height()));
         QVERIFY(std::abs(inTwips(logo->y())) <= std::abs(campo) + TwipsPerPixel);
     }

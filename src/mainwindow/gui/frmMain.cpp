@@ -429,7 +429,9 @@ void frmMain::Timer1_Timer()
     if (m_logo) {
         if (daTwips(m_topLogo) != m_logo->y())
             m_topLogo = inTwips(m_logo->y());   // moved by someone else
-        const int campo = CampoLogo(inTwips(height()), inTwips(m_logo->height()), inTwips(sbStatusBar->height()));
+        // The window's height with its frame and title bar, as the slide is measured.
+        const int campo = CampoLogo(inTwips(frameGeometry().height()), inTwips(m_logo->height()),
+                                    inTwips(sbStatusBar->height()));
         m_topLogo = ProssimoTopLogo(m_topLogo, campo);
         m_logo->move(m_logo->x(), daTwips(m_topLogo));
     }
@@ -465,8 +467,11 @@ void frmMain::EseguiServizio(qint32 indice, bool flag)
                 m_logo->move(m_logo->x(), daTwips(m_topLogo));
             }
         } else {
-            Timer1->start();
-            Timer2->start();
+            // A timer already running keeps its count.
+            if (!Timer1->isActive())
+                Timer1->start();
+            if (!Timer2->isActive())
+                Timer2->start();
         }
         break;
     case 9:
@@ -653,11 +658,15 @@ void frmMain::changeEvent(QEvent *e)
         MDIForm_Resize();
 }
 
-void frmMain::closeEvent(QCloseEvent *e)
+void frmMain::MDIForm_Unload()
 {
-    // MDIForm_Unload
     if (!g_chiusura)
         ChiudiApplicazione();
+}
+
+void frmMain::closeEvent(QCloseEvent *e)
+{
+    MDIForm_Unload();
     e->accept();
 }
 

@@ -44,6 +44,7 @@ public:
     // ---- events ----------------------------------------------------------------------------
     void MDIForm_Load();
     void MDIForm_Resize();
+    void MDIForm_Unload();
     void Timer1_Timer();
     void Timer2_Timer();
     void sbStatusBar_PanelClick(int pannello);
