@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("asterisco in testo") << "WHERE A = '*'" << "WHERE A = '*'";
         QTest::newRow("apostrofi raddoppiati") << "WHERE A = 'D''ANGELO'" << "WHERE A = 'D''ANGELO'";
         QTest::newRow("concatenazione") << "SELECT A & 'x'" << "SELECT A || 'x'";
+        QTest::newRow("right join") << "FROM VELMORIN RIGHT JOIN NominInQSO ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO"
+                                    << "FROM NominInQSO LEFT JOIN VELMORIN ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO";
+        QTest::newRow("right$") << "SELECT Right$(A, 2)" << "SELECT substr(A, max(length(A) - (2) + 1, 1)) COLLATE NOCASE";
     }
     void dialettoJet()
     {
@@ -140,7 +143,21 @@ private slots:
         QCOMPARE(nominativi(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE Left$(NOMINATIVO, 2) = 'ik'")),
                  QStringList{"IK0AAB"});
         dbArchivio().esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, [Data], [Ora]) VALUES ('IK0AAB', '13/12/2026', #21:05:00#)"));
-        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT cstr(Ora) FROM NominInQSO")).toString(), QStringLiteral("21:05:00"));
+        dbArchivio().esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, [Data], [Ora]) VALUES ('I0ZZZ', '13/12/2026', #21:06:00#)"));
+        // the QSO listing: a callsign without a callbook record still shows, with its time
+        auto qso = dbArchivio().apriRecordset(QStringLiteral(
+            "SELECT cstr(NominInQSO.Ora) AS Orario, NominInQSO.NOMINATIVO, VELMORIN.COGNOME FROM VELMORIN RIGHT JOIN "
+            "NominInQSO ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO WHERE (NominInQSO.Data = '13/12/2026') AND "
+            "(NominInQSO.Ora > #21:00:00#) ORDER BY 1;"));
+        QCOMPARE(qso->recordCount(), 2);
+        QCOMPARE(qso->text(0), QStringLiteral("21:05:00"));
+        QCOMPARE(qso->text(2), QStringLiteral("Y"));
+        qso->moveNext();
+        QCOMPARE(qso->text(1), QStringLiteral("I0ZZZ"));
+        QVERIFY(qso->value(2).isNull());
+        for (const auto &[n, atteso] : {std::pair{0, ""}, std::pair{2, "AB"}, std::pair{9, "IK0AAB"}})
+            QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT Right$(NOMINATIVO, %1) FROM VELMORIN").arg(n)).toString(),
+                     QString::fromLatin1(atteso));
         dbArchivio().esegui(QStringLiteral("DELETE * FROM NominInQSO;"));
         QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM NominInQSO")).toInt(), 0);
     }
@@ -226,6 +243,18 @@ private slots:
         QCOMPARE(rs->recordCount(), 1);
         rs->setBookmark(rs->lastModified());
         QCOMPARE(rs->text(QStringLiteral("COGNOME")), QStringLiteral("D'ANGELO"));
+        // the row current before add new stays current: at EOF the recordset stays at EOF
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        rs->addNew();
+        rs->setValue(QStringLiteral("NOMINATIVO"), QStringLiteral("IZ0XYW"));
+        rs->update();
+        QVERIFY(rs->eof());
+        QCOMPARE(rs->recordCount(), 2);
+        rs->setBookmark(rs->lastModified());
+        QCOMPARE(rs->text(0), QStringLiteral("IZ0XYW"));
+        rs->remove();
+        rs->moveFirst();
         // cancel update keeps the row as it was
         rs->edit();
         rs->setValue(QStringLiteral("COGNOME"), QStringLiteral("VERDI"));
@@ -248,6 +277,13 @@ private slots:
         // delete: the row goes, the next move lands on the following one
         auto tutti = dbArchivio().apriRecordset(QStringLiteral("SELECT * FROM VELMORIN ORDER BY NOMINATIVO"));
         QCOMPARE(tutti->text(0), QStringLiteral("IK0AAA"));
+        // a find that moves drops the edit in progress: it is never saved over the row found
+        tutti->edit();
+        tutti->setValue(QStringLiteral("COGNOME"), QStringLiteral("SBAGLIATO"));
+        tutti->findFirst(QStringLiteral("NOMINATIVO = 'IZ0XYZ'"));
+        QCOMPARE(tutti->text(QStringLiteral("COGNOME")), QStringLiteral("VERDI"));
+        QVERIFY_THROWS_EXCEPTION(DbError, tutti->update());
+        tutti->moveFirst();
         tutti->remove();
         QCOMPARE(tutti->absolutePosition(), -1);
         QVERIFY_THROWS_EXCEPTION(DbError, tutti->value(0));
@@ -273,6 +309,19 @@ private slots:
         copia->setValue(QStringLiteral("COGNOME"), QStringLiteral("CAMBIATO"));
         copia->update();
         QCOMPARE(rs->text(QStringLiteral("COGNOME")), QStringLiteral("CAMBIATO"));
+        // a row deleted through the copy cannot be edited through the original, and an edit
+        // whose row goes before it is saved fails instead of vanishing
+        rs->edit();
+        rs->setValue(QStringLiteral("COGNOME"), QStringLiteral("PERSO"));
+        copia->remove();
+        try {
+            rs->update();
+            QFAIL("edit of a deleted row saved");
+        } catch (const DbError &e) {
+            QCOMPARE(e.codice(), int(ErrRecordEliminato));
+        }
+        rs->cancelUpdate();
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->edit());
     }
 
     void chiusuraArchivioStaccaIRecordset()

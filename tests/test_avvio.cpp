@@ -45,6 +45,7 @@ private slots:
                                                        << 3 << QDate() << true << false << false;
         QTest::newRow("numero iniziale, pari") << QStringList{"SFONDO", "2.5abc"} << 2 << QDate() << false << false << false;
         QTest::newRow("numero iniziale, dispari") << QStringList{"SFONDO", "3.5"} << 4 << QDate() << false << false << false;
+        QTest::newRow("sfondo fuori misura") << QStringList{"SFONDO", "99999999999"} << 0 << QDate() << false << false << false;
         QTest::newRow("sfondo non numerico") << QStringList{"SFONDO", "abc"} << 0 << QDate() << false << false << false;
         QTest::newRow("ultimo duplicato vince") << QStringList{"SFONDO", "4", "SFONDO", "7", "FLAGMOVLOGO", "1", "flagmovlogo", "0"}
                                                 << 7 << QDate() << false << false << false;
@@ -128,6 +129,7 @@ private slots:
         QTest::newRow("password errata") << QByteArray("crea") << QStringLiteral("sbagliata");
         QTest::newRow("non un archivio") << QByteArray("questo non e' un archivio\n").repeated(100) << QString();
         QTest::newRow("sqlite in chiaro") << QByteArray("chiaro") << QString();
+        QTest::newRow("Parametri illeggibile") << QByteArray("parametri") << QString();
     }
     void archivioNonApribile()
     {
@@ -138,6 +140,14 @@ private slots:
         const QString percorso = dir.filePath(QStringLiteral("velmorin_cfr.mdb"));
         if (file == "crea") {
             CreaArchivio(percorso, impostazioni::passwordArchivio(), 10);
+        } else if (file == "parametri") {
+            CreaArchivio(percorso, impostazioni::passwordArchivio(), 0);
+            Database d;
+            d.apri(percorso, impostazioni::passwordArchivio());
+            d.esegui(QStringLiteral("DROP TABLE Parametri"));
+            d.esegui(QStringLiteral("CREATE TABLE Parametri (NomeParam TEXT)"));
+            d.esegui(QStringLiteral("INSERT INTO Parametri VALUES ('SFONDO')"));
+            d.chiudi();
         } else if (file == "chiaro") {
             Database d;
             d.apri(percorso, QString(), true);

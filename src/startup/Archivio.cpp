@@ -1,5 +1,6 @@
 #include "startup/Archivio.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <random>
@@ -75,6 +76,8 @@ CREATE INDEX MODEM_A01 ON MODEM (A01 COLLATE NOCASE);
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);
 
+void riempiArchivio(Database &db, int recordDemo);
+
 } // namespace
 
 int VersioneSchema() { return NumeroMigrazioni; }
@@ -97,6 +100,20 @@ void CreaArchivio(const QString &percorso, const QString &chiave, int recordDemo
         throw DbError(ErrDuplicato, QStringLiteral("Il file esiste già: %1").arg(percorso));
     Database db;
     db.apri(percorso, chiave, true);
+    try {
+        riempiArchivio(db, recordDemo);
+    } catch (...) {
+        // no half-made archive stays behind to be taken for a good one
+        db.chiudi();
+        QFile::remove(percorso);
+        throw;
+    }
+    db.chiudi();
+}
+
+namespace {
+void riempiArchivio(Database &db, int recordDemo)
+{
     AggiornaSchema(db);
     Transazione t(db);
     const QStringList parametri = {QStringLiteral("SFONDO"), QStringLiteral("1"), QStringLiteral("FLAGSFONDO"),
@@ -116,8 +133,8 @@ void CreaArchivio(const QString &percorso, const QString &chiave, int recordDemo
     t.conferma();
     if (recordDemo > 0)
         InserisciRecordDemo(db, recordDemo);
-    db.chiudi();
 }
+} // namespace
 
 void InserisciRecordDemo(Database &db, int quanti, unsigned seme)
 {

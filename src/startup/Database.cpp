@@ -270,10 +270,14 @@ void Database::esportaIn(const QString &destinazione, const QString &chiave)
     esegui(QStringLiteral("ATTACH DATABASE ? AS compatto KEY ?"),
            {QFileInfo(destinazione).absoluteFilePath(), chiave});
     try {
+        // One transaction: left to itself the export commits table by table, and a copy cut
+        // short (a crash, the power) would be a valid archive with rows missing.
+        Transazione t(*this);
         valore(QStringLiteral("SELECT sqlcipher_export('compatto')"));
         const QVariant versione = valore(QStringLiteral("PRAGMA user_version"));
         // user_version is not copied by the export; it cannot be bound, it is our own number.
         esegui(QStringLiteral("PRAGMA compatto.user_version = %1").arg(versione.toLongLong()));
+        t.conferma();
     } catch (...) {
         try {
             esegui(QStringLiteral("DETACH DATABASE compatto"));

@@ -32,6 +32,7 @@ private:
 enum : int {
     ErrRecordsetChiuso = 3420,    // object no longer set: the archive or recordset was closed
     ErrNessunRecordCorrente = 3021,
+    ErrRecordEliminato = 3167,    // the row was deleted through another recordset
     ErrNonAggiornabile = 3027,
     ErrNessunaModifica = 3020,    // update without edit/add new
     ErrCampoSconosciuto = 3265,

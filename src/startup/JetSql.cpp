@@ -204,7 +204,8 @@ private:
         if (base == QLatin1String("LEFT") && a.size() == 2)
             out += QStringLiteral("substr(%1, 1, %2) COLLATE NOCASE").arg(arg(0), arg(1));
         else if (base == QLatin1String("RIGHT") && a.size() == 2)
-            out += QStringLiteral("substr(%1, -(%2)) COLLATE NOCASE").arg(arg(0), arg(1));
+            // substr(x, -0) would give the whole text: count from the left instead
+            out += QStringLiteral("substr(%1, max(length(%1) - (%2) + 1, 1)) COLLATE NOCASE").arg(arg(0), arg(1));
         else if (base == QLatin1String("MID") && (a.size() == 2 || a.size() == 3))
             out += a.size() == 2 ? QStringLiteral("substr(%1, %2) COLLATE NOCASE").arg(arg(0), arg(1))
                                  : QStringLiteral("substr(%1, %2, %3) COLLATE NOCASE").arg(arg(0), arg(1), arg(2));
@@ -238,7 +239,15 @@ private:
 QString versoSqlite(const QString &sqlJet)
 {
     Traduttore t(sqlJet);
-    return t.traduci();
+    QString out = t.traduci();
+    // "A RIGHT JOIN B ON ..." is "B LEFT JOIN A ON ...": the engine has no right join.
+    static const QRegularExpression destra(
+        QStringLiteral("\\bFROM\\s+(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s+RIGHT\\s+(?:OUTER\\s+)?JOIN\\s+"
+                       "(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s+ON\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (out.contains(QLatin1String("RIGHT"), Qt::CaseInsensitive))
+        out.replace(destra, QStringLiteral("FROM \\2 LEFT JOIN \\1 ON"));
+    return out;
 }
 
 QString modelloLike(const QString &modelloUtente)

@@ -6,7 +6,7 @@
 namespace vel::jet {
 
 // Translates: DELETE * FROM, [T]![C], Left$(x, n), Mid$, cstr(x), #hh:mm:ss# literals,
-// Like literals with * and ?, True/False, & concatenation. Text functions compare without
+// Like literals with * and ?, True/False, & concatenation, A RIGHT JOIN B (as B LEFT JOIN A). Text functions compare without
 // regard to case, like the columns.
 QString versoSqlite(const QString &sqlJet);
 

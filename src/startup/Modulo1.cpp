@@ -117,10 +117,12 @@ double numeroIniziale(const QString &testo)
     return ok ? v : 0.0;
 }
 
-// Round half to even.
-int arrotondaBancario(double v)
+// Round half to even; nullopt when the result does not fit a 16-bit integer.
+std::optional<int> arrotondaBancario(double v)
 {
     const double r = std::nearbyint(v); // default rounding mode: to nearest, ties to even
+    if (!(r >= -32768.0 && r <= 32767.0))
+        return std::nullopt;
     return static_cast<int>(r);
 }
 
@@ -149,7 +151,8 @@ void LeggiParametri()
         const QString nome = rsParametri->text(0).trimmed().toUpper();
         const QString valore = rsParametri->text(1);
         if (nome == QLatin1String("SFONDO")) {
-            ParSfondo = arrotondaBancario(numeroIniziale(valore));
+            if (const auto n = arrotondaBancario(numeroIniziale(valore)))
+                ParSfondo = *n;
         } else if (nome == QLatin1String("DATAAGG")) {
             const QDate d = DataDaMMAA(valore);
             if (d.isValid())

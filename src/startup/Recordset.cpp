@@ -119,6 +119,13 @@ int dimensioneDa(const QString &tipo)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// A table or column name of our own statements. Brackets, not double quotes: the statements
+// pass through the Jet translation, where a double-quoted text is a text literal.
+QString identificatore(const QString &nome)
+{
+    return QLatin1Char('[') + QString(nome).remove(QLatin1Char(']')) + QLatin1Char(']');
+}
+
 bool uguali(const QVariant &a, const QString &b)
 {
     if (a.isNull())
@@ -320,11 +327,13 @@ void Recordset::caricaRiga(int posizione) const
     const int n = fieldCount();
     if (!isUpdatable()) {
         m_valori = m_righe[posizione];
+        m_rigaPresente = true;
     } else {
         m_valori = QVector<QVariant>(n);
         m_stLettura->azzera();
         m_stLettura->lega(1, QVariant(m_chiavi[posizione]));
-        if (m_stLettura->passo()) {
+        m_rigaPresente = m_stLettura->passo();
+        if (m_rigaPresente) {
             for (int i = 0; i < n; ++i)
                 m_valori[i] = m_stLettura->colonna(i);
         }
@@ -409,6 +418,8 @@ void Recordset::edit()
     if (!isUpdatable())
         throw DbError(ErrNonAggiornabile, QStringLiteral("Il recordset non è aggiornabile."));
     caricaRiga(m_pos);
+    if (!m_rigaPresente)
+        throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
     m_buffer = m_valori;
     m_modificato = QVector<bool>(fieldCount(), false);
     m_modo = InModifica;
@@ -430,23 +441,28 @@ void Recordset::update()
     QVariantList valori;
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_modificato[i]) {
-            colonne << QLatin1Char('"') + m_campi[i].colonnaTabella + QLatin1Char('"');
+            colonne << identificatore(m_campi[i].colonnaTabella);
             valori << m_buffer[i];
         }
     }
     if (m_modo == InAggiunta) {
         if (colonne.isEmpty()) {
-            m_db->esegui(QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_tabella));
+            m_db->esegui(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identificatore(m_tabella)));
         } else {
             QStringList segni;
             for (int i = 0; i < colonne.size(); ++i)
                 segni << QStringLiteral("?");
-            m_db->esegui(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                             .arg(m_tabella, colonne.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+            m_db->esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(identificatore(m_tabella), colonne.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
                          valori);
         }
         const qint64 nuovo = m_db->ultimoRowid();
+        // The new row joins the end of the keyset; the row that was current stays current
+        // (at the end of the rows the recordset stays at EOF).
+        const bool allaFine = m_pos >= recordCount();
         m_chiavi.push_back(nuovo);
+        if (allaFine)
+            m_pos = recordCount();
         m_ultimoModificato = nuovo;
     } else {
         const qint64 chiave = m_chiavi[m_pos];
@@ -455,8 +471,12 @@ void Recordset::update()
             for (const QString &c : colonne)
                 assegna << c + QStringLiteral(" = ?");
             valori << chiave;
-            m_db->esegui(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(m_tabella, assegna.join(QStringLiteral(", "))),
-                         valori);
+            const int cambiate = m_db->esegui(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                  .arg(identificatore(m_tabella), assegna.join(QStringLiteral(", "))),
+                                              valori);
+            // the row went meanwhile (deleted through another recordset): the edit is not saved
+            if (cambiate == 0)
+                throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
         }
         m_ultimoModificato = chiave;
     }
@@ -469,7 +489,7 @@ void Recordset::remove()
     verificaCorrente();
     if (!isUpdatable())
         throw DbError(ErrNonAggiornabile, QStringLiteral("Il recordset non è aggiornabile."));
-    m_db->esegui(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_tabella), {m_chiavi[m_pos]});
+    m_db->esegui(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(identificatore(m_tabella)), {m_chiavi[m_pos]});
     m_chiavi.erase(m_chiavi.begin() + m_pos);
     m_eliminato = true;
     m_rigaCaricata = -2;
@@ -480,6 +500,7 @@ QVector<QVector<QVariant>> Recordset::getRows(int n)
 {
     verificaAperto();
     QVector<QVector<QVariant>> out(fieldCount());
+    cancelUpdate();
     if (m_eliminato)
         m_eliminato = false;
     int presi = 0;
@@ -504,6 +525,16 @@ bool Recordset::corrisponde(int posizione, const QString &colonna, const QString
     return uguali(v, valore.toString());
 }
 
+// A find that succeeds moves like any other move: an edit in progress on the old row is
+// dropped, so that it can never be saved over the row found.
+void Recordset::vaiA(int posizione)
+{
+    m_pos = posizione;
+    m_eliminato = false;
+    m_noMatch = false;
+    cancelUpdate();
+}
+
 void Recordset::cerca(int da, const QString &colonna, const QString &op, const QVariant &valore)
 {
     verificaAperto();
@@ -516,14 +547,14 @@ void Recordset::cerca(int da, const QString &colonna, const QString &op, const Q
         // Ask the table (its indexes) for the matching ids, then walk the keyset in order.
         QVariantList par;
         QString cond;
-        const QString col = QLatin1Char('"') + m_campi[idx].colonnaTabella + QLatin1Char('"');
+        const QString col = identificatore(m_campi[idx].colonnaTabella);
         if (op == QLatin1String("LIKE"))
             cond = jet::confronto(col, valore.toString(), par, true);
         else if (op == QLatin1String("<>"))
             cond = col + QStringLiteral(" <> ?"), par << valore;
         else
             cond = col + QStringLiteral(" = ?"), par << valore;
-        Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2").arg(m_tabella, cond));
+        Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(identificatore(m_tabella), cond));
         st.lega(par);
         std::unordered_set<qint64> trovati;
         while (st.passo())
@@ -532,9 +563,7 @@ void Recordset::cerca(int da, const QString &colonna, const QString &op, const Q
             return;
         for (int i = da; i < n; ++i) {
             if (trovati.count(m_chiavi[i])) {
-                m_pos = i;
-                m_eliminato = false;
-                m_noMatch = false;
+                vaiA(i);
                 return;
             }
         }
@@ -542,9 +571,7 @@ void Recordset::cerca(int da, const QString &colonna, const QString &op, const Q
     }
     for (int i = da; i < n; ++i) {
         if (corrisponde(i, colonna, op, valore)) {
-            m_pos = i;
-            m_eliminato = false;
-            m_noMatch = false;
+            vaiA(i);
             return;
         }
     }

@@ -96,6 +96,7 @@ private:
     void verificaAperto() const;
     void verificaCorrente() const;
     bool corrisponde(int posizione, const QString &colonna, const QString &op, const QVariant &valore) const;
+    void vaiA(int posizione);
     void cerca(int da, const QString &colonna, const QString &op, const QVariant &valore);
 
     struct Campo {
@@ -123,6 +124,7 @@ private:
     QVariant m_ultimoModificato;
 
     mutable int m_rigaCaricata = -2;
+    mutable bool m_rigaPresente = false;   // the loaded row still exists in the table
     mutable quint64 m_generazioneCaricata = 0;
     mutable QVector<QVariant> m_valori;
     mutable std::unique_ptr<Statement> m_stLettura;

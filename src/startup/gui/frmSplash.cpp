@@ -105,7 +105,7 @@ int frmSplash::Print3DText(const QString &testo, int x, int y, int dimensione, c
 void frmSplash::PrintProduct()
 {
     const QString font = this->font().family();
-    Print3DText(TitoloApplicazione(), inTwips(lblTitle->x()), inTwips(lblTitle->y()), 26, font, 5, 1);
+    Print3DText(NomeProdotto, inTwips(lblTitle->x()), inTwips(lblTitle->y()), 26, font, 5, 1);
     Print3DText(lblPlatform->text(), inTwips(lblPlatform->x()), inTwips(lblPlatform->y()), 14, font, 4, 3);
     Print3DText(lblVersion->text(), inTwips(lblVersion->x()), inTwips(lblVersion->y()),
                 lblVersion->font().pointSize(), font, 4, 3);
@@ -157,16 +157,19 @@ int Main(const QString &cartellaProgramma)
     QCoreApplication::processEvents();
     try {
         ApriArchivio();
+        TitoloApp = TitoloApplicazione();
+        impostaTitoloPredefinito(TitoloApp);
+        // an archive whose Parametri table cannot be read ends the start-up the same way
+        LeggiParametri();
     } catch (const DbError &e) {
         splash->hide();
         MsgBox(MessaggioArchivioNonApribile(e), vbCritical, NomeProdotto);
+        rsParametri.reset();
+        dbArchivio().chiudi();
         delete splash;
         g_blocco.reset();
         return 1;
     }
-    TitoloApp = TitoloApplicazione();
-    impostaTitoloPredefinito(TitoloApp);
-    LeggiParametri();
     DettaglioAperto = false;
     splash->tmrSplash->start();
     return -1;
