@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "geo/Geo.h"
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"
 #include "startup/Archivio.h"
@@ -96,27 +97,6 @@ QString MessaggioArchivioNonApribile(const DbError &e)
 
 namespace {
 
-// Leading number of a text (blanks skipped, point as decimal separator), 0 when none.
-double numeroIniziale(const QString &testo)
-{
-    int i = 0;
-    while (i < testo.size() && (testo.at(i) == QLatin1Char(' ') || testo.at(i) == QLatin1Char('\t')))
-        ++i;
-    const int inizio = i;
-    if (i < testo.size() && (testo.at(i) == QLatin1Char('+') || testo.at(i) == QLatin1Char('-')))
-        ++i;
-    while (i < testo.size() && testo.at(i).isDigit())
-        ++i;
-    if (i < testo.size() && testo.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < testo.size() && testo.at(i).isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double v = testo.mid(inizio, i - inizio).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 // Round half to even; nullopt when the result does not fit a 16-bit integer.
 std::optional<int> arrotondaBancario(double v)
 {
@@ -151,7 +131,7 @@ void LeggiParametri()
         const QString nome = rsParametri->text(0).trimmed().toUpper();
         const QString valore = rsParametri->text(1);
         if (nome == QLatin1String("SFONDO")) {
-            if (const auto n = arrotondaBancario(numeroIniziale(valore)))
+            if (const auto n = arrotondaBancario(NumeroIniziale(valore)))
                 ParSfondo = *n;
         } else if (nome == QLatin1String("DATAAGG")) {
             const QDate d = DataDaMMAA(valore);
