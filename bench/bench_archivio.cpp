@@ -6,10 +6,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "startup/Archivio.h"
-#include "startup/Database.h"
-#include "startup/JetSql.h"
-#include "startup/Recordset.h"
+#include "archive/Archivio.h"
+#include "demo/GeneraDemo.h"
+#include "archive/Database.h"
+#include "archive/JetSql.h"
+#include "archive/Recordset.h"
 
 namespace {
 const QString Chiave = QStringLiteral("K72806314T");
@@ -25,7 +26,7 @@ void prepara()
     const QString percorso = g_dir->filePath(QStringLiteral("velmorin_cfr.mdb"));
     QElapsedTimer t;
     t.start();
-    vel::CreaArchivio(percorso, Chiave, 100000);
+    vel::CreaArchivioDemo(percorso, Chiave, 100000);
     std::fprintf(stderr, "archivio di 100000 record creato in %lld ms\n", static_cast<long long>(t.elapsed()));
     g_db = new vel::Database();
     g_db->apri(percorso, Chiave);

@@ -7,8 +7,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "startup/Archivio.h"
-#include "startup/Database.h"
+#include "archive/Archivio.h"
+#include "demo/GeneraDemo.h"
+#include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "update/FileAggiornamento.h"
 #include "update/ScriviAggiornamento.h"
@@ -28,7 +29,7 @@ struct Preparazione {
     Preparazione()
     {
         archivio = dir.filePath(QStringLiteral("originale.mdb"));
-        vel::CreaArchivio(archivio, Chiave, RecordArchivio);
+        vel::CreaArchivioDemo(archivio, Chiave, RecordArchivio);
         vel::Database db;
         db.apri(archivio, Chiave);
         QStringList esistenti;

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "platform/gui/Applicazione.h"
-#include "startup/Database.h"
+#include "archive/Database.h"
 #include "support/Supporto.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Data store: recordsets, the Jet dialect, Like patterns, the schema's rules.
 #include <QtTest>
 
-#include "startup/Archivio.h"
-#include "startup/JetSql.h"
+#include "archive/Archivio.h"
+#include "demo/GeneraDemo.h"
+#include "archive/JetSql.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 
@@ -363,7 +364,7 @@ private slots:
         // the same seed gives the same records
         Database altro;
         QTemporaryDir d;
-        CreaArchivio(d.filePath("b.mdb"), QStringLiteral("k"), 200);
+        CreaArchivioDemo(d.filePath("b.mdb"), QStringLiteral("k"), 200);
         altro.apri(d.filePath("b.mdb"), QStringLiteral("k"));
         QCOMPARE(altro.valore(QStringLiteral("SELECT group_concat(NOMINATIVO) FROM VELMORIN")),
                  db.valore(QStringLiteral("SELECT group_concat(NOMINATIVO) FROM VELMORIN")));

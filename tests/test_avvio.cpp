@@ -2,10 +2,12 @@
 #include <QtTest>
 
 #include "platform/Impostazioni.h"
-#include "startup/Archivio.h"
+#include "archive/Archivio.h"
+#include "demo/GeneraDemo.h"
 #include "startup/Modulo1.h"
 #include "startup/Testo3D.h"
 #include "startup/gui/frmSplash.h"
+#include "appearance/gui/Immagini.h"
 #include "startup/gui/frm_Wait.h"
 #include "support/Supporto.h"
 
@@ -139,9 +141,9 @@ private slots:
         impostazioni::usaFileIni(dir.filePath(QStringLiteral("v.ini")));
         const QString percorso = dir.filePath(QStringLiteral("velmorin_cfr.mdb"));
         if (file == "crea") {
-            CreaArchivio(percorso, impostazioni::passwordArchivio(), 10);
+            CreaArchivioDemo(percorso, impostazioni::passwordArchivio(), 10);
         } else if (file == "parametri") {
-            CreaArchivio(percorso, impostazioni::passwordArchivio(), 0);
+            CreaArchivioDemo(percorso, impostazioni::passwordArchivio(), 0);
             Database d;
             d.apri(percorso, impostazioni::passwordArchivio());
             d.esegui(QStringLiteral("DROP TABLE Parametri"));
@@ -177,12 +179,13 @@ private slots:
     {
         gui::installaAttesaGui();
         auto *w = gui::frm_Wait::istanza();
-        // the pictures are there without the window being shown
+        // the picture store is filled without any window being shown
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->picSplash().isNull());
-        for (int i = 1; i <= gui::frm_Wait::NumeroSfondi; ++i)
-            QVERIFY(!w->picBackground(i).isNull());
-        QVERIFY(w->ilsIcons16().count() > 0);
+        auto &negozio = gui::Immagini::istanza();
+        QVERIFY(!negozio.picSplash().isNull());
+        for (int i = 1; i <= gui::Immagini::NumeroSfondi; ++i)
+            QVERIFY(!negozio.picBackground(i).isNull());
+        QVERIFY(negozio.ilsIcons16().count() > 0);
         MostraAttesa(true);
         MostraAttesa(true);
         QVERIFY(w->isVisible());
@@ -198,7 +201,7 @@ private slots:
     {
         QTemporaryDir dir;
         impostazioni::usaFileIni(dir.filePath(QStringLiteral("v.ini")));
-        CreaArchivio(dir.filePath(QStringLiteral("velmorin_cfr.mdb")), impostazioni::passwordArchivio(), 5);
+        CreaArchivioDemo(dir.filePath(QStringLiteral("velmorin_cfr.mdb")), impostazioni::passwordArchivio(), 5);
         test::RegistroMessaggi msg;
         azzeraGlobali();
         QCOMPARE(gui::Main(dir.path()), -1);

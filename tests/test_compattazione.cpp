@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "platform/Impostazioni.h"
-#include "startup/Archivio.h"
+#include "archive/Archivio.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 

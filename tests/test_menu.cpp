@@ -9,7 +9,7 @@
 #include "mainwindow/gui/frmMain.h"
 #include "platform/gui/PopupMenu.h"
 #include "startup/Modulo1.h"
-#include "startup/gui/frm_Wait.h"
+#include "appearance/gui/Immagini.h"
 #include "support/Supporto.h"
 
 using namespace vel;
@@ -348,7 +348,7 @@ private slots:
 
     void ogniIconaUsataEsiste()
     {
-        ImageList &icone = frm_Wait::istanza()->ilsIcons16();
+        ImageList &icone = Immagini::istanza().ilsIcons16();
         for (int i : IconeUsate())
             QVERIFY2(!icone.icona(i + 1).isNull(), qPrintable(QString::number(i)));
     }
@@ -371,11 +371,11 @@ private slots:
         QCOMPARE(posizione, m_main->lblGestDati->mapToGlobal(QPoint(0, 0)));
         QVERIFY(icona);
         QVERIFY(sfondo);
-        QCOMPARE(menuPopup()->imageList(), &frm_Wait::istanza()->ilsIcons16());
+        QCOMPARE(menuPopup()->imageList(), &Immagini::istanza().ilsIcons16());
 
         menuPopup()->programma([](PopupMenu &p) { p.scegli(0); });
         m_main->MenuServizi_Click();
-        QCOMPARE(menuPopup()->imageList(), &frm_Wait::istanza()->ImageList1());
+        QCOMPARE(menuPopup()->imageList(), &Immagini::istanza().ImageList1());
     }
 
     // Every item that has an action resolves to one; the others stay inert.

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "platform/Formato.h"
+#include "platform/gui/ImageList.h"
 #include "platform/gui/PopupMenu.h"
 #include "startup/gui/frm_Wait.h"
 

@@ -9,7 +9,7 @@
 #include <shapefil.h>
 
 #include "platform/Impostazioni.h"
-#include "startup/Database.h"
+#include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 #include "update/CartelleAggiornamento.h"

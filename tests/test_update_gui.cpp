@@ -19,7 +19,7 @@
 
 #include "platform/Formato.h"
 #include "platform/gui/MultiControl.h"
-#include "startup/Database.h"
+#include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 #include "update/ScriviAggiornamento.h"

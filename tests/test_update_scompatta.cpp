@@ -22,6 +22,12 @@ struct Voce {
     QByteArray destinazione = {};   // for links
 };
 
+} // namespace
+
+Q_DECLARE_METATYPE(Voce)
+
+namespace {
+
 // A zip archive with the given entries, written as they are (no check on the names).
 QByteArray creaZip(const QList<Voce> &voci)
 {
@@ -221,6 +227,5 @@ void TestScompatta::vociPericoloseRifiutate()
     QVERIFY(contenuto(m_agg).isEmpty());
 }
 
-Q_DECLARE_METATYPE(Voce)
 QTEST_MAIN(TestScompatta)
 #include "test_update_scompatta.moc"

@@ -12,6 +12,8 @@
 // same minutes, seconds and decimals as the text the user reads.
 #include <QString>
 
+#include "platform/Formato.h"
+
 namespace vel {
 
 // ---- numbers as text -----------------------------------------------------------------------
@@ -23,16 +25,6 @@ namespace vel {
 // Non-finite values are written as "0".
 enum class FormaNumero { Semplice, Gradi };
 QString TestoNumero(double v, FormaNumero forma = FormaNumero::Semplice);
-
-// Reads a whole text as a number, with a comma or a point as decimal separator (no locale,
-// no thousands separators, no exponent). ok = false (result 0) when it is not a number.
-// Digits beyond the range of a double read as an infinity (too small: 0).
-double LeggiNumero(const QString &testo, bool *ok = nullptr);
-
-// The number at the start of a text, the way a typed field is read: leading blanks are
-// skipped, then an optional sign, digits and a point with more digits; whatever follows is
-// ignored. No number at all gives 0.
-double NumeroIniziale(const QString &testo);
 
 // Distances as the windows show them ("#.0"): one decimal rounded half away from zero on
 // the decimal text, decimal comma, no leading zero below 1 (663.52 -> "663,5", 0.25 -> ",3").

@@ -16,4 +16,14 @@ const QLocale &localeItaliano();
 // "MAGGIO - 2001": month name and four-digit year, in capitals.
 QString meseAnnoMaiuscolo(int mese, int anno);
 
+// Reads a whole text as a number, with a comma or a point as decimal separator (no locale,
+// no thousands separators, no exponent). ok = false (result 0) when it is not a number.
+// Digits beyond the range of a double read as an infinity (too small: 0).
+double LeggiNumero(const QString &testo, bool *ok = nullptr);
+
+// The number at the start of a text, the way a typed field is read: leading blanks are
+// skipped, then an optional sign, digits and a point with more digits; whatever follows is
+// ignored. No number at all gives 0.
+double NumeroIniziale(const QString &testo);
+
 } // namespace vel

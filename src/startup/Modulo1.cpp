@@ -9,10 +9,10 @@
 #include <cmath>
 #include <optional>
 
-#include "geo/Geo.h"
+#include "platform/Formato.h"
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"
-#include "startup/Archivio.h"
+#include "archive/Archivio.h"
 
 namespace vel {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "startup/Database.h"
-#include "startup/Recordset.h"
+#include "archive/Database.h"
+#include "archive/Recordset.h"
 
 namespace vel {
 

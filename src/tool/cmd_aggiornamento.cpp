@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/Impostazioni.h"
-#include "startup/Database.h"
+#include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "tool/Comandi.h"
 #include "update/ScriviAggiornamento.h"

@@ -2,8 +2,9 @@
 #include <QElapsedTimer>
 
 #include "platform/Impostazioni.h"
-#include "startup/Archivio.h"
-#include "startup/Database.h"
+#include "archive/Archivio.h"
+#include "demo/GeneraDemo.h"
+#include "archive/Database.h"
 #include "tool/Comandi.h"
 
 namespace {
@@ -36,7 +37,7 @@ int creaArchivio(vel::tool::Contesto &c)
     try {
         QElapsedTimer t;
         t.start();
-        vel::CreaArchivio(percorso, vel::impostazioni::passwordArchivio(), demo);
+        vel::CreaArchivioDemo(percorso, vel::impostazioni::passwordArchivio(), demo);
         c.out << "Archivio creato: " << percorso << " (" << demo << " record, " << t.elapsed() << " ms)" << Qt::endl;
     } catch (const vel::DbError &e) {
         c.err << "crea-archivio: " << e.descrizione() << Qt::endl;

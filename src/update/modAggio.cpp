@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "platform/Messaggi.h"
-#include "startup/Database.h"
+#include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "update/TabellaModem.h"
 

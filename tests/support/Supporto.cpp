@@ -3,7 +3,8 @@
 #include <QDir>
 
 #include "platform/Impostazioni.h"
-#include "startup/Archivio.h"
+#include "archive/Archivio.h"
+#include "demo/GeneraDemo.h"
 #include "startup/Modulo1.h"
 
 namespace vel::test {
@@ -25,7 +26,7 @@ ArchivioProva::ArchivioProva(int recordDemo)
     // never touch the user's own settings
     impostazioni::usaFileIni(m_dir.filePath(QStringLiteral("velmorin.ini")));
     ImpostaPercorsi(m_dir.path());
-    CreaArchivio(PercorsoDatabase, impostazioni::passwordArchivio(), recordDemo);
+    CreaArchivioDemo(PercorsoDatabase, impostazioni::passwordArchivio(), recordDemo);
     ApriArchivio();
     TitoloApp = TitoloApplicazione();
 }

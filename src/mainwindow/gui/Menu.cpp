@@ -11,7 +11,7 @@
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
 #include "startup/Modulo1.h"
-#include "startup/gui/frm_Wait.h"
+#include "appearance/gui/Immagini.h"
 
 // The help pages are resources of the window library: register them before the first use.
 static void registraRisorse()
@@ -62,9 +62,9 @@ void frmMain::clickMenu(const QString &chiave, QLabel *ancora)
     // 1: the stored menu with its icons and background
     menu->ripristina(chiave);
     const ModelloMenu modello = ModelloDi(chiave, FlagMovLogo);
-    frm_Wait *negozio = frm_Wait::istanza();
-    menu->impostaImageList(modello.imageList1 ? &negozio->ImageList1() : &negozio->ilsIcons16());
-    menu->impostaSfondo(negozio->picBackground(modello.sfondo));
+    Immagini &negozio = Immagini::istanza();
+    menu->impostaImageList(modello.imageList1 ? &negozio.ImageList1() : &negozio.ilsIcons16());
+    menu->impostaSfondo(negozio.picBackground(modello.sfondo));
     // 2
     const int indice = menu->mostra(inTwips(ancora->x()), inTwips(ancora->y()));
     // 3

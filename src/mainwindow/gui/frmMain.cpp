@@ -22,7 +22,7 @@
 
 #include "mainwindow/Animazione.h"
 #include "mainwindow/gui/Collegamenti.h"
-#include "mainwindow/gui/IconeBarra.h"
+#include "appearance/gui/Immagini.h"
 #include "platform/Formato.h"
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"

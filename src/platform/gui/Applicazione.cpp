@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/Messaggi.h"
-#include "startup/Database.h"
+#include "platform/Errore.h"
 
 namespace vel::gui {
 
@@ -24,7 +24,7 @@ bool Applicazione::notify(QObject *destinatario, QEvent *evento)
     };
     try {
         return QApplication::notify(destinatario, evento);
-    } catch (const DbError &e) {
+    } catch (const ErroreMotore &e) {
         segnala(QStringLiteral("Errore: %1 %2").arg(e.codice()).arg(e.descrizione()));
     } catch (const std::exception &e) {
         segnala(QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(e.what())));

@@ -13,7 +13,7 @@
 #include <qdrawutil.h>
 
 #include "platform/Formato.h"
-#include "startup/gui/frm_Wait.h"
+#include "platform/gui/ImageList.h"
 
 namespace vel::gui {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/Messaggi.h"
 #include "startup/Modulo1.h"
 #include "startup/Testo3D.h"
+#include "appearance/gui/Immagini.h"
 #include "startup/gui/frm_Wait.h"
 
 namespace vel::gui {
@@ -64,7 +65,7 @@ bool frmSplash::Form_Load()
 {
     lblVersion->setText(VersioneProgramma());
     lblPlatform->setText(QStringLiteral("Linux"));
-    Image1->setPixmap(frm_Wait::istanza()->picSplash());
+    Image1->setPixmap(Immagini::istanza().picSplash());
     // disabled: it never takes a click, but keeps its colours
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->lower();

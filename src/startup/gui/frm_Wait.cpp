@@ -10,19 +10,6 @@
 
 namespace vel::gui {
 
-QPixmap ImageList::immagine(int indice) const
-{
-    if (indice < 1 || indice > m_immagini.size())
-        return QPixmap();
-    return m_immagini.at(indice - 1);
-}
-
-QIcon ImageList::icona(int indice) const
-{
-    const QPixmap p = immagine(indice);
-    return p.isNull() ? QIcon() : QIcon(p);
-}
-
 frm_Wait *frm_Wait::istanza()
 {
     static frm_Wait *w = nullptr;
@@ -50,19 +37,6 @@ frm_Wait::frm_Wait()
     pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
     m_pan->setPalette(pal);
     resize(daTwips(4800), daTwips(900));
-
-    m_splash = disegnaSplash();
-    for (int i = 1; i <= NumeroSfondi; ++i)
-        m_sfondi.append(disegnaSfondo(i));
-    riempiIcone16(m_icone16);
-    riempiImageList1(m_imageList1);
-}
-
-QPixmap frm_Wait::picBackground(int n) const
-{
-    if (n < 1 || n > m_sfondi.size())
-        return QPixmap();
-    return m_sfondi.at(n - 1);
 }
 
 QWidget *frm_Wait::WaitPan() const { return m_pan; }

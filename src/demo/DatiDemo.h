@@ -1,15 +1,11 @@
 #pragma once
-// Data delivered with every new archive: provinces, female first names, stored statistics,
-// and the tables the demo records are drawn from.
-#include <QString>
+// The tables the fictitious demo records are drawn from.
 #include <vector>
+
+#include "archive/DatiArchivio.h"
 
 namespace vel::dati {
 
-struct Provincia { const char *sigla; const char *nome; };
-const std::vector<Provincia> &province();
-
-const std::vector<const char *> &nomiFemminili();
 const std::vector<const char *> &nomiMaschili();
 const std::vector<const char *> &cognomi();
 const std::vector<const char *> &vie();
@@ -24,8 +20,5 @@ struct Comune {
     double lon;               // east positive
 };
 const std::vector<Comune> &comuni();
-
-struct Statistica { int numSeq; const char *descrizione; const char *sql; };
-const std::vector<Statistica> &statistiche();
 
 } // namespace vel::dati

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "startup/Database.h"
+#include "archive/Database.h"
 
 namespace vel {
 

@@ -5,8 +5,7 @@
 #include <QPixmap>
 #include <QtMath>
 
-#include "mainwindow/gui/IconeBarra.h"
-#include "startup/gui/frm_Wait.h"
+#include "appearance/gui/Immagini.h"
 
 namespace vel::gui {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Creation and schema of the archive, and the data delivered with it.
 #include <QString>
+#include <functional>
 
 namespace vel {
 
@@ -12,11 +13,8 @@ int VersioneSchema();
 // An archive without any schema (version 0) is filled from scratch.
 void AggiornaSchema(Database &db);
 
-// Creates a new archive file: schema, parameters, provinces, female names, statistics and
-// n demo callbook records. Fails when the file already exists.
-void CreaArchivio(const QString &percorso, const QString &chiave, int recordDemo);
-
-// Deterministic, plainly fictitious callbook records (same seed, same rows).
-void InserisciRecordDemo(Database &db, int quanti, unsigned seme = 20010501u);
+// Creates a new archive file: schema, parameters, provinces, female names, statistics, then
+// whatever popola adds. Fails when the file already exists.
+void CreaArchivio(const QString &percorso, const QString &chiave, const std::function<void(Database &)> &popola = {});
 
 } // namespace vel

@@ -1,18 +1,13 @@
-#include "startup/Database.h"
+#include "archive/Database.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
 
-#include "startup/JetSql.h"
-#include "startup/Recordset.h"
+#include "archive/JetSql.h"
+#include "archive/Recordset.h"
 
 namespace vel {
-
-DbError::DbError(int codice, const QString &descrizione)
-    : std::runtime_error(descrizione.toStdString()), m_codice(codice), m_descrizione(descrizione)
-{
-}
 
 // ---- Statement ------------------------------------------------------------------------------
 

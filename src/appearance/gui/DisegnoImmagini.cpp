@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "startup/gui/frm_Wait.h"
+#include "appearance/gui/Immagini.h"
 
 namespace vel::gui {
 

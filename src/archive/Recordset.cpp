@@ -1,10 +1,10 @@
-#include "startup/Recordset.h"
+#include "archive/Recordset.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <unordered_set>
 
-#include "startup/JetSql.h"
+#include "archive/JetSql.h"
 
 namespace vel {
 namespace {

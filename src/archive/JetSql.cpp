@@ -1,4 +1,4 @@
-#include "startup/JetSql.h"
+#include "archive/JetSql.h"
 
 #include <QRegularExpression>
 

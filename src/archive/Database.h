@@ -9,6 +9,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/Errore.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,15 +19,9 @@ namespace vel {
 class Recordset;
 
 // An error of the database engine (or of this layer): number and description.
-class DbError : public std::runtime_error {
+class DbError : public ErroreMotore {
 public:
-    DbError(int codice, const QString &descrizione);
-    int codice() const { return m_codice; }
-    QString descrizione() const { return m_descrizione; }
-
-private:
-    int m_codice;
-    QString m_descrizione;
+    DbError(int codice, const QString &descrizione) : ErroreMotore(codice, descrizione) {}
 };
 
 // Error numbers of this layer (the engine's own codes are below 1000).
