@@ -348,15 +348,15 @@ private slots:
         // every stored statistic runs as stored; main ones give number and count
         auto st = db.apriRecordset(QStringLiteral("SELECT NumSeq, Qry FROM QryStat ORDER BY NumSeq"));
         for (; !st->eof(); st->moveNext()) {
-            auto r = db.apriRecordset(st->text(1));
+            auto r = db.apriRecordset(st->text(1), {}, Dialetto::SQLite);
             if (st->value(0).toInt() < 100) {
                 QVERIFY(r->fieldCount() >= 2);
                 QCOMPARE(r->recordCount(), 1);
             }
         }
         // the demo has what the category lists look for
-        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE INDIRIZZO LIKE '%C.P.%'")).toInt() > 0);
-        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE COGNOME LIKE '%''%'")).toInt() > 0);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE INDIRIZZO LIKE '%C.P.%'"), {}, Dialetto::SQLite).toInt() > 0);
+        QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE COGNOME LIKE '%''%'"), {}, Dialetto::SQLite).toInt() > 0);
         QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE NOME IN (SELECT Nome FROM TNomiPropriFemminili)")).toInt() > 0);
         QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE EMAIL IS NULL")).toInt() > 0);
         QVERIFY(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE EMAIL = ''")).toInt() > 0);

@@ -211,9 +211,14 @@ Statement Database::prepara(const QString &sqliteSql)
     return Statement(this, st);
 }
 
-int Database::esegui(const QString &sql, const QVariantList &parametri)
+QString Database::inSqlite(const QString &sql, Dialetto dialetto)
 {
-    Statement st = prepara(jet::versoSqlite(sql));
+    return dialetto == Dialetto::Jet ? jet::versoSqlite(sql) : sql;
+}
+
+int Database::esegui(const QString &sql, const QVariantList &parametri, Dialetto dialetto)
+{
+    Statement st = prepara(inSqlite(sql, dialetto));
     st.lega(parametri);
     ++m_generazione;
     while (st.passo()) {
@@ -235,18 +240,18 @@ void Database::eseguiScript(const QString &sql)
     }
 }
 
-QVariant Database::valore(const QString &sql, const QVariantList &parametri)
+QVariant Database::valore(const QString &sql, const QVariantList &parametri, Dialetto dialetto)
 {
-    Statement st = prepara(jet::versoSqlite(sql));
+    Statement st = prepara(inSqlite(sql, dialetto));
     st.lega(parametri);
     if (!st.passo())
         return QVariant();
     return st.colonna(0);
 }
 
-std::unique_ptr<Recordset> Database::apriRecordset(const QString &sql, const QVariantList &parametri)
+std::unique_ptr<Recordset> Database::apriRecordset(const QString &sql, const QVariantList &parametri, Dialetto dialetto)
 {
-    std::unique_ptr<Recordset> rs(new Recordset(this, sql, parametri));
+    std::unique_ptr<Recordset> rs(new Recordset(this, sql, parametri, dialetto));
     rs->apri();
     return rs;
 }

@@ -39,6 +39,10 @@ enum : int {
 
 class Statement; // prepared statement, internal
 
+// The dialect a statement is written in: the Jet dialect of the callbook's own statements is
+// translated (JetSql.h); SQLite's (the stored statistics, the schema) runs as written.
+enum class Dialetto { Jet, SQLite };
+
 class Database {
 public:
     Database();
@@ -55,14 +59,17 @@ public:
     QString percorso() const { return m_percorso; }
 
     // Action statement (INSERT, UPDATE, DELETE, DDL); returns the rows changed.
-    int esegui(const QString &sql, const QVariantList &parametri = {});
+    int esegui(const QString &sql, const QVariantList &parametri = {}, Dialetto dialetto = Dialetto::Jet);
     // Several statements without parameters (schema scripts).
     void eseguiScript(const QString &sql);
     // First column of the first row, or an invalid QVariant when there is no row.
-    QVariant valore(const QString &sql, const QVariantList &parametri = {});
+    QVariant valore(const QString &sql, const QVariantList &parametri = {}, Dialetto dialetto = Dialetto::Jet);
     // Dynaset when the SELECT reads one table (updatable), otherwise a read-only snapshot.
     // Positioned on the first row.
-    std::unique_ptr<Recordset> apriRecordset(const QString &sql, const QVariantList &parametri = {});
+    std::unique_ptr<Recordset> apriRecordset(const QString &sql, const QVariantList &parametri = {},
+                                             Dialetto dialetto = Dialetto::Jet);
+    // The statement as the engine runs it.
+    static QString inSqlite(const QString &sql, Dialetto dialetto);
 
     void iniziaTransazione();
     void confermaTransazione();

@@ -135,8 +135,8 @@ bool uguali(const QVariant &a, const QString &b)
 
 } // namespace
 
-Recordset::Recordset(Database *db, const QString &sqlJet, const QVariantList &parametri)
-    : m_db(db), m_sqlJet(sqlJet), m_parametri(parametri)
+Recordset::Recordset(Database *db, const QString &sql, const QVariantList &parametri, Dialetto dialetto)
+    : m_db(db), m_sqlJet(sql), m_parametri(parametri), m_dialetto(dialetto)
 {
     m_db->registra(this);
 }
@@ -165,7 +165,7 @@ void Recordset::verificaAperto() const
 
 void Recordset::apri()
 {
-    const QString sql = jet::versoSqlite(m_sqlJet);
+    const QString sql = Database::inSqlite(m_sqlJet, m_dialetto);
     const PartiSelect p = scomponi(sql);
     const QString tabella = p.valida && !p.distinta && !p.raggruppa && !p.unione && !haAggregati(p.lista)
         ? nomeSemplice(p.da) : QString();
@@ -624,7 +624,7 @@ void Recordset::findFirst(const QString &colonna, const QVariant &valore, bool l
 std::unique_ptr<Recordset> Recordset::openRecordset() const
 {
     verificaAperto();
-    std::unique_ptr<Recordset> rs(new Recordset(m_db, m_sqlJet, m_parametri));
+    std::unique_ptr<Recordset> rs(new Recordset(m_db, m_sqlJet, m_parametri, m_dialetto));
     rs->m_tabella = m_tabella;
     rs->m_listaCampi = m_listaCampi;
     rs->m_campi = m_campi;
@@ -632,7 +632,7 @@ std::unique_ptr<Recordset> Recordset::openRecordset() const
     rs->m_righe = m_righe;
     rs->m_pos = 0;
     if (isUpdatable()) {
-        const PartiSelect p = scomponi(jet::versoSqlite(m_sqlJet));
+        const PartiSelect p = scomponi(Database::inSqlite(m_sqlJet, m_dialetto));
         rs->m_stLettura = std::make_unique<Statement>(
             m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da)));
     }

@@ -80,6 +80,7 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     QString sql() const { return m_sqlJet; }
+    Dialetto dialetto() const { return m_dialetto; }
     QVariantList parametri() const { return m_parametri; }
     QString tabella() const { return m_tabella; }
     Database *database() const { return m_db; }
@@ -89,7 +90,7 @@ public:
 
 private:
     friend class Database;
-    Recordset(Database *db, const QString &sqlJet, const QVariantList &parametri);
+    Recordset(Database *db, const QString &sql, const QVariantList &parametri, Dialetto dialetto);
     void apri();
     void caricaRiga(int posizione) const;
     int indiceObbligato(const QString &nome) const;
@@ -108,6 +109,7 @@ private:
     Database *m_db = nullptr;
     QString m_sqlJet;
     QVariantList m_parametri;
+    Dialetto m_dialetto = Dialetto::Jet;
     QString m_tabella;          // dynaset: the one table read; empty for a snapshot
     QString m_listaCampi;       // dynaset: select list as written
     std::vector<Campo> m_campi;
