@@ -3,19 +3,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <random>
 
 #include "archive/DatiArchivio.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
+#include "platform/Testo.h"
 
 namespace vel {
 namespace {
 
+void chiaviProprie(Database &db);
+void piegaTestiArchiviati(Database &db);
+
 // Numbered migrations; each runs in its own transaction and sets user_version to its number.
-const char *const Migrazioni[] = {
+// A migration is a script, a step of code, or both (the script first).
+struct Migrazione {
+    const char *sql;
+    void (*passo)(Database &db) = nullptr;
+};
+
+const Migrazione Migrazioni[] = {
     // 1: the archive's tables
-    R"SQL(
+    {R"SQL(
 CREATE TABLE VELMORIN (
     NOMINATIVO VARCHAR(6) NOT NULL COLLATE NOCASE,
     COGNOME VARCHAR(50) COLLATE NOCASE,
@@ -70,23 +81,117 @@ CREATE TABLE MODEM (
     A11 VARCHAR(50) COLLATE NOCASE, A12 VARCHAR(100) COLLATE NOCASE, A13 VARCHAR(100) COLLATE NOCASE
 );
 CREATE INDEX MODEM_A01 ON MODEM (A01 COLLATE NOCASE);
-)SQL",
+)SQL"},
+    // 2: every table gets a row key that is never reused; a callsign is never blank;
+    //    accented letters of the stored texts in upper case
+    {R"SQL(
+CREATE TRIGGER VELMORIN_NOMINATIVO_INSERT BEFORE INSERT ON VELMORIN
+WHEN NEW.NOMINATIVO IS NULL OR trim(NEW.NOMINATIVO) = ''
+BEGIN SELECT RAISE(ABORT, 'NOMINATIVO vuoto'); END;
+CREATE TRIGGER VELMORIN_NOMINATIVO_UPDATE BEFORE UPDATE OF NOMINATIVO ON VELMORIN
+WHEN NEW.NOMINATIVO IS NULL OR trim(NEW.NOMINATIVO) = ''
+BEGIN SELECT RAISE(ABORT, 'NOMINATIVO vuoto'); END;
+)SQL", [](Database &db) {
+         chiaviProprie(db);
+         piegaTestiArchiviati(db);
+     }},
 };
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);
 
 void riempiArchivio(Database &db);
 
+const QStringList &tabelleArchivio()
+{
+    static const QStringList t = {
+        QStringLiteral("VELMORIN"), QStringLiteral("Parametri"), QStringLiteral("Utente"),
+        QStringLiteral("PROVINCE"), QStringLiteral("TNomiPropriFemminili"), QStringLiteral("QryStat"),
+        QStringLiteral("NominInQSO"), QStringLiteral("VelmReport"), QStringLiteral("MODEM")};
+    return t;
+}
+
+// Each table is built again with the key as its last column, filled from the row ids it had,
+// with its indexes and triggers.
+void chiaviProprie(Database &db)
+{
+    for (const QString &tabella : tabelleArchivio()) {
+        if (!db.esisteTabella(tabella))
+            continue;
+        QString crea = db.valore(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                 {tabella}, Dialetto::SQLite).toString();
+        const int apertura = static_cast<int>(crea.indexOf(QLatin1Char('(')));
+        const int chiusura = static_cast<int>(crea.lastIndexOf(QLatin1Char(')')));
+        if (apertura < 0 || chiusura < apertura)
+            throw DbError(ErrCriterio, QStringLiteral("Struttura della tabella %1 non riconosciuta.").arg(tabella));
+        const QString nuova = tabella + QStringLiteral("_nuova");
+        crea = QStringLiteral("CREATE TABLE \"%1\" ").arg(nuova) + crea.mid(apertura, chiusura - apertura)
+            + QStringLiteral(", %1 INTEGER PRIMARY KEY AUTOINCREMENT)").arg(ColonnaChiave);
+        QStringList colonne;
+        for (const QString &c : db.colonne(tabella))
+            colonne << QLatin1Char('"') + c + QLatin1Char('"');
+        QStringList dipendenti;
+        auto st = db.prepara(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') "
+                                            "AND sql IS NOT NULL"));
+        st.lega({tabella});
+        while (st.passo())
+            dipendenti << st.colonna(0).toString();
+        db.eseguiScript(crea);
+        db.esegui(QStringLiteral("INSERT INTO \"%1\" (%2, %3) SELECT %2, rowid FROM \"%4\"")
+                      .arg(nuova, colonne.join(QStringLiteral(", ")), ColonnaChiave, tabella),
+                  {}, Dialetto::SQLite);
+        db.eseguiScript(QStringLiteral("DROP TABLE \"%1\"; ALTER TABLE \"%2\" RENAME TO \"%1\";").arg(tabella, nuova));
+        for (const QString &d : dipendenti)
+            db.eseguiScript(d);
+    }
+}
+
+// Texts stored before accented letters were kept in upper case.
+void piegaTestiArchiviati(Database &db)
+{
+    for (const QString &tabella : tabelleArchivio()) {
+        for (const QString &colonna : db.colonne(tabella)) {
+            const QString c = QLatin1Char('"') + colonna + QLatin1Char('"');
+            QVector<QPair<qint64, QString>> daPiegare;
+            auto st = db.prepara(QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE typeof(%1) = 'text' AND %1 GLOB '*[^ -~]*'")
+                                     .arg(c, tabella));
+            while (st.passo()) {
+                const QString testo = st.colonna(1).toString();
+                const QString piegato = TestoArchiviato(QStringLiteral("VELMORIN"), QStringLiteral("EMAIL"), testo).toString();
+                if (piegato != testo)
+                    daPiegare.append({st.intero(0), piegato});
+            }
+            for (const auto &[rowid, testo] : daPiegare)
+                db.esegui(QStringLiteral("UPDATE \"%1\" SET %2 = ? WHERE rowid = ?").arg(tabella, c), {testo, rowid},
+                          Dialetto::SQLite);
+        }
+    }
+}
+
 } // namespace
+
+QVariant TestoArchiviato(const QString &tabella, const QString &colonna, const QVariant &valore)
+{
+    if (valore.typeId() != QMetaType::QString || tabella.compare(QLatin1String("VELMORIN"), Qt::CaseInsensitive) != 0)
+        return valore;
+    const QString testo = valore.toString();
+    // the callbook is written in capitals; an address keeps the case it was typed in, accents aside
+    return colonna.compare(QLatin1String("EMAIL"), Qt::CaseInsensitive) == 0 ? piegaTesto(testo) : maiuscolo(testo);
+}
 
 int VersioneSchema() { return NumeroMigrazioni; }
 
-void AggiornaSchema(Database &db)
+void AggiornaSchema(Database &db) { AggiornaSchema(db, NumeroMigrazioni); }
+
+void AggiornaSchema(Database &db, int finoA)
 {
     int versione = db.valore(QStringLiteral("PRAGMA user_version")).toInt();
-    while (versione < NumeroMigrazioni) {
+    while (versione < std::min(finoA, NumeroMigrazioni)) {
         Transazione t(db);
-        db.eseguiScript(QString::fromUtf8(Migrazioni[versione]));
+        const Migrazione &m = Migrazioni[versione];
+        if (m.sql)
+            db.eseguiScript(QString::fromUtf8(m.sql));
+        if (m.passo)
+            m.passo(db);
         ++versione;
         db.esegui(QStringLiteral("PRAGMA user_version = %1").arg(versione));
         t.conferma();

@@ -1,6 +1,7 @@
 #pragma once
 // Creation and schema of the archive, and the data delivered with it.
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace vel {
@@ -12,6 +13,12 @@ int VersioneSchema();
 // Brings an open archive to the current schema, each step in its own transaction.
 // An archive without any schema (version 0) is filled from scratch.
 void AggiornaSchema(Database &db);
+// The same, stopping at migration finoA (an older program's archive, for tests).
+void AggiornaSchema(Database &db, int finoA);
+
+// A value as the archive stores it in that table's column: the callbook's texts in capitals,
+// the e-mail address with its accented letters only in capitals (see platform/Testo.h).
+QVariant TestoArchiviato(const QString &tabella, const QString &colonna, const QVariant &valore);
 
 // Creates a new archive file: schema, parameters, provinces, female names, statistics, then
 // whatever popola adds. Fails when the file already exists.

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
+#include <algorithm>
+#include <cstring>
 
 #include "archive/JetSql.h"
 #include "archive/Recordset.h"
@@ -78,9 +80,12 @@ bool Statement::passo()
     const int rc = sqlite3_step(m_st);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_db->fineIstruzione(m_st);
         return false;
+    }
     sqlite3_reset(m_st);
+    m_db->fineIstruzione(m_st);
     m_db->lanciaErrore(rc);
 }
 
@@ -151,6 +156,8 @@ void Database::lanciaErrore(int rc) const
         throw DbError(ErrDuplicato, testo);
     if (base == SQLITE_NOTADB)
         throw DbError(ErrNonArchivio, testo);
+    if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+        throw DbError(ErrArchivioInUso, QStringLiteral("L'archivio è in uso da un altro programma."));
     throw DbError(base, testo);
 }
 
@@ -174,15 +181,60 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
         if (rc != SQLITE_OK)
             fallisci(rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
+    // A file another program holds locked is waited for a little before giving up.
+    sqlite3_busy_timeout(db, 2000);
     // The first read proves the key: a wrong key or a file that is not a database fails here
     // without anything being written.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        fallisci(ErrNonArchivio, QStringLiteral("Il file non è un archivio o la password è errata."));
-    sqlite3_busy_timeout(db, 2000);
+    if (rc != SQLITE_OK) {
+        const int base = rc & 0xFF;
+        if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+            fallisci(ErrArchivioInUso, QStringLiteral("L'archivio è in uso da un altro programma."));
+        if (base == SQLITE_NOTADB)
+            fallisci(ErrNonArchivio, QStringLiteral("Il file non è un archivio o la password è errata."));
+        fallisci(base, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
     sqlite3_exec(db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
     m_db = db;
     m_percorso = percorso;
+    m_eliminazioni.clear();
+    m_modificheViste = 0;
+    m_totaleModifiche = sqlite3_total_changes(db);
+    sqlite3_update_hook(db, &Database::aggancioModifiche, this);
+    sqlite3_rollback_hook(db, &Database::aggancioAnnullamento, this);
+}
+
+// Every row inserted, updated or deleted through this connection, whatever statement did it.
+void Database::aggancioModifiche(void *database, int operazione, const char *db, const char *tabella, long long rowid)
+{
+    auto *d = static_cast<Database *>(database);
+    ++d->m_generazione;
+    ++d->m_modificheViste;
+    if (operazione == SQLITE_DELETE && !d->m_recordset.empty() && std::strcmp(db, "main") == 0)
+        d->m_eliminazioni.push_back({QString::fromUtf8(tabella), rowid});
+}
+
+void Database::aggancioAnnullamento(void *database) { ++static_cast<Database *>(database)->m_generazione; }
+
+void Database::fineIstruzione(sqlite3_stmt *st)
+{
+    if (!m_db || sqlite3_stmt_readonly(st))
+        return;
+    ++m_generazione;
+    // The engine empties a whole table without reporting the rows one by one: the changes it
+    // counts are then more than the hook saw.
+    const int totale = sqlite3_total_changes(m_db);
+    if (totale - m_totaleModifiche > m_modificheViste)
+        ++m_svuotamenti;
+    m_totaleModifiche = totale;
+    m_modificheViste = 0;
+}
+
+const Database::Eliminazione *Database::eliminazioniDa(quint64 da, size_t &quante) const
+{
+    const quint64 inizio = std::max(da, m_baseEliminazioni);
+    quante = static_cast<size_t>(fineEliminazioni() - std::min(inizio, fineEliminazioni()));
+    return quante ? m_eliminazioni.data() + (inizio - m_baseEliminazioni) : nullptr;
 }
 
 void Database::chiudi()
@@ -203,12 +255,28 @@ Statement Database::prepara(const QString &sqliteSql)
         throw DbError(ErrRecordsetChiuso, QStringLiteral("L'archivio non è aperto."));
     const QByteArray u = sqliteSql.toUtf8();
     sqlite3_stmt *st = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, u.constData(), static_cast<int>(u.size()), &st, nullptr);
+    const char *resto = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, u.constData(), static_cast<int>(u.size()), &st, &resto);
     if (rc != SQLITE_OK)
         lanciaErrore(rc);
     if (!st)
         throw DbError(ErrCriterio, QStringLiteral("Istruzione vuota."));
-    return Statement(this, st);
+    Statement istruzione(this, st);
+    // A second statement after the first would be dropped without a word: refuse it.
+    // (Blanks, semicolons and comments after the statement prepare to nothing.)
+    if (resto && *resto) {
+        sqlite3_stmt *altra = nullptr;
+        const int lunghezza = static_cast<int>(u.constData() + u.size() - resto);
+        rc = sqlite3_prepare_v2(m_db, resto, lunghezza, &altra, nullptr);
+        if (altra) {
+            sqlite3_finalize(altra);
+            rc = SQLITE_ERROR;
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(ErrPiuIstruzioni, QStringLiteral("Caratteri trovati dopo la fine dell'istruzione SQL: %1")
+                                                 .arg(QString::fromUtf8(resto).trimmed()));
+    }
+    return istruzione;
 }
 
 QString Database::inSqlite(const QString &sql, Dialetto dialetto)
@@ -220,10 +288,9 @@ int Database::esegui(const QString &sql, const QVariantList &parametri, Dialetto
 {
     Statement st = prepara(inSqlite(sql, dialetto));
     st.lega(parametri);
-    ++m_generazione;
     while (st.passo()) {
     }
-    return sqlite3_changes(m_db);
+    return sqlite3_stmt_readonly(st.handle()) ? 0 : sqlite3_changes(m_db);
 }
 
 void Database::eseguiScript(const QString &sql)
@@ -231,8 +298,12 @@ void Database::eseguiScript(const QString &sql)
     if (!m_db)
         throw DbError(ErrRecordsetChiuso, QStringLiteral("L'archivio non è aperto."));
     char *errore = nullptr;
-    ++m_generazione;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &errore);
+    // a script may empty tables and change anything: every recordset checks its rows
+    ++m_generazione;
+    ++m_svuotamenti;
+    m_totaleModifiche = sqlite3_total_changes(m_db);
+    m_modificheViste = 0;
     if (rc != SQLITE_OK) {
         const QString testo = QString::fromUtf8(errore ? errore : sqlite3_errstr(rc));
         sqlite3_free(errore);
@@ -293,7 +364,8 @@ QStringList Database::colonne(const QString &tabella)
     Statement st = prepara(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(tabella).remove(QLatin1Char('"'))));
     QStringList out;
     while (st.passo())
-        out << st.colonna(1).toString();
+        if (st.colonna(1).toString().compare(ColonnaChiave, Qt::CaseInsensitive) != 0)
+            out << st.colonna(1).toString();
     return out;
 }
 
@@ -319,7 +391,23 @@ bool Database::esisteTabella(const QString &tabella)
 qint64 Database::ultimoRowid() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
 void Database::registra(Recordset *rs) { m_recordset.insert(rs); }
-void Database::deregistra(Recordset *rs) { m_recordset.erase(rs); }
+
+void Database::deregistra(Recordset *rs)
+{
+    m_recordset.erase(rs);
+    eliminazioniLette();
+}
+
+void Database::eliminazioniLette()
+{
+    quint64 minimo = fineEliminazioni();
+    for (const Recordset *rs : m_recordset)
+        minimo = std::min(minimo, rs->eliminazioniLette());
+    if (minimo > m_baseEliminazioni) {
+        m_eliminazioni.erase(m_eliminazioni.begin(), m_eliminazioni.begin() + static_cast<qsizetype>(minimo - m_baseEliminazioni));
+        m_baseEliminazioni = minimo;
+    }
+}
 
 Transazione::~Transazione()
 {

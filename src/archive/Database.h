@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <set>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/Errore.h"
@@ -35,9 +36,15 @@ enum : int {
     ErrCriterio = 3077,
     ErrDuplicato = 3022,          // unique key refused
     ErrNonArchivio = 3343,        // not an archive / wrong password
+    ErrArchivioInUso = 3045,      // the file is locked by another program
+    ErrPiuIstruzioni = 3142,      // characters after the end of the statement
 };
 
 class Statement; // prepared statement, internal
+
+// Every table carries a row key of its own (INTEGER PRIMARY KEY AUTOINCREMENT), so that a row id
+// is never given to a second row while a recordset still holds it. Recordsets do not show it.
+inline const QString ColonnaChiave = QStringLiteral("velmorin_id");
 
 // The dialect a statement is written in: the Jet dialect of the callbook's own statements is
 // translated (JetSql.h); SQLite's (the stored statistics, the schema) runs as written.
@@ -59,6 +66,7 @@ public:
     QString percorso() const { return m_percorso; }
 
     // Action statement (INSERT, UPDATE, DELETE, DDL); returns the rows changed.
+    // One statement only: text after it (other than blanks, ';' and comments) is an error.
     int esegui(const QString &sql, const QVariantList &parametri = {}, Dialetto dialetto = Dialetto::Jet);
     // Several statements without parameters (schema scripts).
     void eseguiScript(const QString &sql);
@@ -85,21 +93,44 @@ public:
     bool esisteTabella(const QString &tabella);
 
     qint64 ultimoRowid() const;
-    // Grows at every write made through this connection: recordsets re-read their row after it.
+    // Grows at every row written through this connection, by any statement, and at every
+    // rollback: recordsets re-read their row after it.
     quint64 generazione() const { return m_generazione; }
     sqlite3 *handle() const { return m_db; }
 
-    // internal: prepared statement cache and recordset registry
+    // internal: statements and the recordset registry
     Statement prepara(const QString &sqliteSql);
     void registra(Recordset *rs);
     void deregistra(Recordset *rs);
     [[noreturn]] void lanciaErrore(int rc) const;
 
+    // Rows deleted since the recordsets opened, so that they drop them from their keysets.
+    struct Eliminazione {
+        QString tabella;
+        qint64 rowid;
+    };
+    quint64 fineEliminazioni() const { return m_baseEliminazioni + m_eliminazioni.size(); }
+    // Deletions from number da on (da below what is kept: every one still kept).
+    const Eliminazione *eliminazioniDa(quint64 da, size_t &quante) const;
+    // Grows when rows went without being seen one by one (a whole table emptied at once):
+    // recordsets then check every row id they hold.
+    quint64 svuotamenti() const { return m_svuotamenti; }
+    void eliminazioniLette();   // a recordset has caught up: forget what all have read
+    void fineIstruzione(sqlite3_stmt *st);
+
 private:
+    static void aggancioModifiche(void *database, int operazione, const char *db, const char *tabella, long long rowid);
+    static void aggancioAnnullamento(void *database);
+
     sqlite3 *m_db = nullptr;
     QString m_percorso;
     std::set<Recordset *> m_recordset;
     quint64 m_generazione = 0;
+    std::vector<Eliminazione> m_eliminazioni;
+    quint64 m_baseEliminazioni = 0;   // number of m_eliminazioni[0]
+    quint64 m_svuotamenti = 0;
+    int m_modificheViste = 0;         // rows the hook saw since the last statement ended
+    int m_totaleModifiche = 0;        // sqlite3_total_changes when the last statement ended
 };
 
 // Prepared statement with bound values; finalized on destruction.

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "archive/Archivio.h"
 #include "archive/JetSql.h"
+#include "platform/Testo.h"
 
 namespace vel {
 namespace {
@@ -161,7 +163,53 @@ void Recordset::verificaAperto() const
 {
     if (!m_db)
         throw DbError(ErrRecordsetChiuso, QStringLiteral("Il recordset è chiuso."));
+    sincronizza();
 }
+
+namespace {
+
+// Texts in quotes and brackets blanked out, so that words inside them are not taken for SQL.
+QString senzaLetterali(const QString &sql)
+{
+    QString out = sql;
+    for (int i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('['))
+            continue;
+        const QChar chiusa = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        int j = i + 1;
+        while (j < out.size() && out.at(j) != chiusa)
+            out[j++] = QLatin1Char(' ');
+        i = j;
+    }
+    return out;
+}
+
+// ORDER BY naming a column by its number (ORDER BY 2): the key query must keep the select list.
+bool ordinaPerNumero(const QString &resto)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b(.*)$"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression numero(QStringLiteral("^\\s*\\d+\\s*(?:\\b(?:ASC|DESC)\\b\\s*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = orderBy.match(senzaLetterali(resto));
+    if (!m.hasMatch())
+        return false;
+    QString termini = m.captured(1);
+    termini.remove(QRegularExpression(QStringLiteral("\\b(LIMIT|OFFSET)\\b.*$"), QRegularExpression::CaseInsensitiveOption));
+    for (const QString &t : termini.split(QLatin1Char(',')))
+        if (numero.match(t).hasMatch())
+            return true;
+    return false;
+}
+
+bool chiaveNascosta(const Statement &st, int i)
+{
+    return !st.tabellaOrigine(i).isEmpty() && st.colonnaOrigine(i).compare(ColonnaChiave, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 void Recordset::apri()
 {
@@ -174,49 +222,66 @@ void Recordset::apri()
     m_righe.clear();
     m_rigaCaricata = -2;
     m_stLettura.reset();
+    m_eliminazioniLette = m_db->fineEliminazioni();
+    m_svuotamentiVisti = m_db->svuotamenti();
 
     if (!tabella.isEmpty()) {
         // Dynaset: the keyset, then one statement that reads a row by its id.
         Statement lettura = m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da));
         for (int i = 0; i < lettura.colonne(); ++i) {
+            if (chiaveNascosta(lettura, i))
+                continue;
             Campo c;
             c.nome = lettura.nomeColonna(i);
             if (lettura.tabellaOrigine(i).compare(tabella, Qt::CaseInsensitive) == 0)
                 c.colonnaTabella = lettura.colonnaOrigine(i);
             c.dimensione = dimensioneDa(lettura.tipoDichiarato(i));
+            c.colonna = i;
             m_campi.push_back(c);
         }
         m_stLettura = std::make_unique<Statement>(std::move(lettura));
         m_tabella = tabella;
         m_listaCampi = p.lista;
+        // The keyset asks for the row ids only; ORDER BY a column number or an alias of the
+        // select list needs the list itself, with the row id after it.
         std::unique_ptr<Statement> chiavi;
-        try {
+        int colonnaChiave = 0;
+        if (!ordinaPerNumero(p.resto)) {
+            try {
+                chiavi = std::make_unique<Statement>(
+                    m_db->prepara(QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(p.da, p.resto)));
+            } catch (const DbError &) {
+            }
+        }
+        if (!chiavi) {
             chiavi = std::make_unique<Statement>(
-                m_db->prepara(QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(p.da, p.resto)));
-        } catch (const DbError &) {
-            // ORDER BY on an alias of the select list: keep the list in the key query
-            chiavi = std::make_unique<Statement>(
-                m_db->prepara(QStringLiteral("SELECT %1.rowid AS velmorin_chiave, %2 FROM %1 %3").arg(p.da, p.lista, p.resto)));
+                m_db->prepara(QStringLiteral("SELECT %2, %1.rowid AS velmorin_chiave FROM %1 %3").arg(p.da, p.lista, p.resto)));
+            colonnaChiave = chiavi->colonne() - 1;
         }
         chiavi->lega(m_parametri);
         m_chiavi.reserve(1024);
         while (chiavi->passo())
-            m_chiavi.push_back(chiavi->intero(0));
+            m_chiavi.push_back(chiavi->intero(colonnaChiave));
     } else {
         m_tabella.clear();
         Statement st = m_db->prepara(sql);
         st.lega(m_parametri);
+        std::vector<int> visibili;
         for (int i = 0; i < st.colonne(); ++i) {
+            if (chiaveNascosta(st, i))
+                continue;
             Campo c;
             c.nome = st.nomeColonna(i);
             c.dimensione = dimensioneDa(st.tipoDichiarato(i));
+            c.colonna = static_cast<int>(visibili.size());
+            visibili.push_back(i);
             m_campi.push_back(c);
         }
-        const int n = st.colonne();
+        const int n = static_cast<int>(visibili.size());
         while (st.passo()) {
             QVector<QVariant> riga(n);
             for (int i = 0; i < n; ++i)
-                riga[i] = st.colonna(i);
+                riga[i] = st.colonna(visibili[static_cast<size_t>(i)]);
             m_righe.push_back(std::move(riga));
         }
     }
@@ -225,8 +290,68 @@ void Recordset::apri()
     m_modo = NessunaModifica;
 }
 
+void Recordset::sincronizza() const
+{
+    if (!m_db || !isUpdatable())
+        return;
+    if (m_svuotamentiVisti != m_db->svuotamenti()) {
+        // Rows went without being named: keep the ids the table still holds.
+        m_svuotamentiVisti = m_db->svuotamenti();
+        m_eliminazioniLette = m_db->fineEliminazioni();
+        m_db->eliminazioniLette();
+        std::unordered_set<qint64> presenti;
+        Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM %1").arg(identificatore(m_tabella)));
+        while (st.passo())
+            presenti.insert(st.intero(0));
+        togliChiavi([&](qint64 k) { return presenti.count(k) == 0; });
+        return;
+    }
+    if (m_eliminazioniLette == m_db->fineEliminazioni())
+        return;
+    size_t quante = 0;
+    const Database::Eliminazione *e = m_db->eliminazioniDa(m_eliminazioniLette, quante);
+    std::unordered_set<qint64> via;
+    for (size_t i = 0; i < quante; ++i)
+        if (e[i].tabella.compare(m_tabella, Qt::CaseInsensitive) == 0)
+            via.insert(e[i].rowid);
+    m_eliminazioniLette = m_db->fineEliminazioni();
+    m_db->eliminazioniLette();
+    if (!via.empty())
+        togliChiavi([&](qint64 k) { return via.count(k) != 0; });
+}
+
+// The position follows its row; when the current row itself went, the recordset stands on a
+// deleted row (reads fail) with the position naming the next one, as after its own Delete.
+void Recordset::togliChiavi(const std::function<bool(qint64)> &eliminata) const
+{
+    const int n = static_cast<int>(m_chiavi.size());
+    int scritte = 0;
+    int nuovaPos = m_pos;
+    bool correnteVia = false;
+    for (int i = 0; i < n; ++i) {
+        const qint64 k = m_chiavi[static_cast<size_t>(i)];
+        const bool via = eliminata(k);
+        if (i == m_pos) {
+            nuovaPos = scritte;
+            correnteVia = via;
+        }
+        if (!via)
+            m_chiavi[static_cast<size_t>(scritte++)] = k;
+    }
+    if (scritte == n)
+        return;
+    if (m_pos >= n)
+        nuovaPos = scritte;
+    m_chiavi.resize(static_cast<size_t>(scritte));
+    m_pos = nuovaPos;
+    if (correnteVia)
+        m_eliminato = true;
+    m_rigaCaricata = -2;
+}
+
 int Recordset::recordCount() const
 {
+    sincronizza();
     return static_cast<int>(isUpdatable() ? m_chiavi.size() : m_righe.size());
 }
 
@@ -315,7 +440,7 @@ void Recordset::verificaCorrente() const
 {
     verificaAperto();
     if (m_eliminato)
-        throw DbError(ErrNessunRecordCorrente, QStringLiteral("Il record è stato eliminato."));
+        throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
     if (eof() || bof())
         throw DbError(ErrNessunRecordCorrente, QStringLiteral("Nessun record corrente."));
 }
@@ -335,7 +460,7 @@ void Recordset::caricaRiga(int posizione) const
         m_rigaPresente = m_stLettura->passo();
         if (m_rigaPresente) {
             for (int i = 0; i < n; ++i)
-                m_valori[i] = m_stLettura->colonna(i);
+                m_valori[i] = m_stLettura->colonna(m_campi[static_cast<size_t>(i)].colonna);
         }
         m_stLettura->azzera();
     }
@@ -386,6 +511,8 @@ QVariant Recordset::value(int i) const
         return m_buffer[i];
     verificaCorrente();
     caricaRiga(m_pos);
+    if (!m_rigaPresente)
+        throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
     return m_valori[i];
 }
 
@@ -422,6 +549,7 @@ void Recordset::edit()
         throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
     m_buffer = m_valori;
     m_modificato = QVector<bool>(fieldCount(), false);
+    m_chiaveModifica = m_chiavi[static_cast<size_t>(m_pos)];
     m_modo = InModifica;
 }
 
@@ -442,7 +570,7 @@ void Recordset::update()
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_modificato[i]) {
             colonne << identificatore(m_campi[i].colonnaTabella);
-            valori << m_buffer[i];
+            valori << TestoArchiviato(m_tabella, m_campi[i].colonnaTabella, m_buffer[i]);
         }
     }
     if (m_modo == InAggiunta) {
@@ -465,7 +593,8 @@ void Recordset::update()
             m_pos = recordCount();
         m_ultimoModificato = nuovo;
     } else {
-        const qint64 chiave = m_chiavi[m_pos];
+        // the row being edited, even if rows before it went meanwhile
+        const qint64 chiave = m_chiaveModifica;
         if (!colonne.isEmpty()) {
             QStringList assegna;
             for (const QString &c : colonne)
@@ -506,10 +635,12 @@ QVector<QVector<QVariant>> Recordset::getRows(int n)
     int presi = 0;
     while (presi < n && m_pos >= 0 && m_pos < recordCount()) {
         caricaRiga(m_pos);
+        ++m_pos;
+        if (!m_rigaPresente)
+            continue;   // gone meanwhile (another program's write): not a row any more
         for (int c = 0; c < fieldCount(); ++c)
             out[c].append(m_valori[c]);
         ++presi;
-        ++m_pos;
     }
     return out;
 }
@@ -551,9 +682,9 @@ void Recordset::cerca(int da, const QString &colonna, const QString &op, const Q
         if (op == QLatin1String("LIKE"))
             cond = jet::confronto(col, valore.toString(), par, true);
         else if (op == QLatin1String("<>"))
-            cond = col + QStringLiteral(" <> ?"), par << valore;
+            cond = col + QStringLiteral(" <> ?"), par << piegaTesto(valore.toString());
         else
-            cond = col + QStringLiteral(" = ?"), par << valore;
+            cond = col + QStringLiteral(" = ?"), par << piegaTesto(valore.toString());
         Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(identificatore(m_tabella), cond));
         st.lega(par);
         std::unordered_set<qint64> trovati;
@@ -628,8 +759,11 @@ std::unique_ptr<Recordset> Recordset::openRecordset() const
     rs->m_tabella = m_tabella;
     rs->m_listaCampi = m_listaCampi;
     rs->m_campi = m_campi;
+    sincronizza();
     rs->m_chiavi = m_chiavi;
     rs->m_righe = m_righe;
+    rs->m_eliminazioniLette = m_eliminazioniLette;
+    rs->m_svuotamentiVisti = m_svuotamentiVisti;
     rs->m_pos = 0;
     if (isUpdatable()) {
         const PartiSelect p = scomponi(Database::inSqlite(m_sqlJet, m_dialetto));

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,8 +86,10 @@ public:
     QString tabella() const { return m_tabella; }
     Database *database() const { return m_db; }
 
-    // called by Database::chiudi
+    // called by Database
     void stacca();
+    // what this recordset has read of the deletions log (a snapshot needs none of it)
+    quint64 eliminazioniLette() const { return isUpdatable() ? m_eliminazioniLette : ~quint64(0); }
 
 private:
     friend class Database;
@@ -99,11 +102,15 @@ private:
     bool corrisponde(int posizione, const QString &colonna, const QString &op, const QVariant &valore) const;
     void vaiA(int posizione);
     void cerca(int da, const QString &colonna, const QString &op, const QVariant &valore);
+    // Drops from the keyset the rows deleted since the last look (through any statement).
+    void sincronizza() const;
+    void togliChiavi(const std::function<bool(qint64)> &eliminata) const;
 
     struct Campo {
         QString nome;
         QString colonnaTabella; // empty: not updatable (expression)
         int dimensione = 0;
+        int colonna = 0;        // column of the statement that reads it
     };
 
     Database *m_db = nullptr;
@@ -114,13 +121,16 @@ private:
     QString m_listaCampi;       // dynaset: select list as written
     std::vector<Campo> m_campi;
 
-    std::vector<qint64> m_chiavi;                 // dynaset keyset (row ids)
+    mutable std::vector<qint64> m_chiavi;         // dynaset keyset (row ids)
     std::vector<QVector<QVariant>> m_righe;       // snapshot rows
-    int m_pos = -1;             // current position; == size(): EOF; -1: BOF
-    bool m_eliminato = false;   // current row was deleted; m_pos names the next one
+    mutable int m_pos = -1;             // current position; == size(): EOF; -1: BOF
+    mutable bool m_eliminato = false;   // current row was deleted; m_pos names the next one
+    mutable quint64 m_eliminazioniLette = 0;
+    mutable quint64 m_svuotamentiVisti = 0;
     bool m_noMatch = false;
 
     int m_modo = NessunaModifica;
+    qint64 m_chiaveModifica = 0;   // row being edited
     QVector<QVariant> m_buffer;
     QVector<bool> m_modificato;
     QVariant m_ultimoModificato;
