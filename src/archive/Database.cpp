@@ -214,7 +214,33 @@ void Database::aggancioModifiche(void *database, int operazione, const char *db,
         d->m_eliminazioni.push_back({QString::fromUtf8(tabella), rowid});
 }
 
-void Database::aggancioAnnullamento(void *database) { ++static_cast<Database *>(database)->m_generazione; }
+void Database::aggancioAnnullamento(void *database)
+{
+    auto *d = static_cast<Database *>(database);
+    ++d->m_generazione;
+    d->avvisaOsservatori();
+}
+
+int Database::aggiungiOsservatore(std::function<void()> osservatore)
+{
+    const int id = m_prossimoOsservatore++;
+    m_osservatori.emplace_back(id, std::move(osservatore));
+    return id;
+}
+
+void Database::rimuoviOsservatore(int id)
+{
+    m_osservatori.erase(std::remove_if(m_osservatori.begin(), m_osservatori.end(),
+                                       [id](const auto &o) { return o.first == id; }),
+                        m_osservatori.end());
+}
+
+void Database::avvisaOsservatori()
+{
+    const auto copia = m_osservatori;   // an observer may remove itself
+    for (const auto &o : copia)
+        o.second();
+}
 
 void Database::fineIstruzione(sqlite3_stmt *st)
 {
@@ -228,6 +254,7 @@ void Database::fineIstruzione(sqlite3_stmt *st)
         ++m_svuotamenti;
     m_totaleModifiche = totale;
     m_modificheViste = 0;
+    avvisaOsservatori();
 }
 
 const Database::Eliminazione *Database::eliminazioniDa(quint64 da, size_t &quante) const
@@ -304,6 +331,7 @@ void Database::eseguiScript(const QString &sql)
     ++m_svuotamenti;
     m_totaleModifiche = sqlite3_total_changes(m_db);
     m_modificheViste = 0;
+    avvisaOsservatori();
     if (rc != SQLITE_OK) {
         const QString testo = QString::fromUtf8(errore ? errore : sqlite3_errstr(rc));
         sqlite3_free(errore);

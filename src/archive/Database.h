@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -118,6 +119,13 @@ public:
     void eliminazioniLette();   // a recordset has caught up: forget what all have read
     void fineIstruzione(sqlite3_stmt *st);
 
+    // Called after every statement that wrote, and after every rollback (the windows showing
+    // rows refresh themselves). The function must not use the archive itself.
+    int aggiungiOsservatore(std::function<void()> osservatore);
+    void rimuoviOsservatore(int id);
+    // Expires when this object goes: holders of an observer id check it before removing.
+    std::weak_ptr<int> vita() const { return m_vita; }
+
 private:
     static void aggancioModifiche(void *database, int operazione, const char *db, const char *tabella, long long rowid);
     static void aggancioAnnullamento(void *database);
@@ -131,6 +139,10 @@ private:
     quint64 m_svuotamenti = 0;
     int m_modificheViste = 0;         // rows the hook saw since the last statement ended
     int m_totaleModifiche = 0;        // sqlite3_total_changes when the last statement ended
+    std::vector<std::pair<int, std::function<void()>>> m_osservatori;
+    int m_prossimoOsservatore = 1;
+    std::shared_ptr<int> m_vita = std::make_shared<int>(0);
+    void avvisaOsservatori();
 };
 
 // Prepared statement with bound values; finalized on destruction.

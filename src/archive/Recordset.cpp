@@ -516,6 +516,17 @@ QVariant Recordset::value(int i) const
     return m_valori[i];
 }
 
+QVariant Recordset::valoreInRiga(int posizione, int campo) const
+{
+    verificaAperto();
+    if (campo < 0 || campo >= fieldCount())
+        throw DbError(ErrCampoSconosciuto, QStringLiteral("Campo inesistente: %1").arg(campo));
+    if (posizione < 0 || posizione >= recordCount())
+        return QVariant();
+    caricaRiga(posizione);
+    return m_rigaPresente ? m_valori[campo] : QVariant();
+}
+
 void Recordset::setValue(int i, const QVariant &v)
 {
     verificaAperto();

@@ -57,6 +57,10 @@ public:
     void setBookmark(const QVariant &b);
     bool isUpdatable() const { return !m_tabella.isEmpty(); }
 
+    // Value of a field of the row at a position, without moving (a grid reads its cells so).
+    // Null for a row that went meanwhile; edits in progress are not seen here.
+    QVariant valoreInRiga(int posizione, int campo) const;
+
     // Matrix indexed [column][row] of up to n rows from the current one; moves past them.
     QVector<QVector<QVariant>> getRows(int n);
 

@@ -32,8 +32,8 @@ inline QString NomeFuso;
 inline bool FusoScelto = false;
 
 Database &dbArchivio();
-inline std::unique_ptr<Recordset> rsSelezione;
-inline std::unique_ptr<Recordset> rsUtente;
+inline std::shared_ptr<Recordset> rsSelezione;
+inline std::shared_ptr<Recordset> rsUtente;
 inline std::unique_ptr<Recordset> rsParametri;
 
 // The product name and the text a cancelled input dialog answers.
