@@ -132,6 +132,33 @@ private slots:
         QCOMPARE(colonna0(*giu), (QStringList{"IK0AAA", "IK0CCC", "IK0BBB"}));
     }
 
+    // A join that only chooses rows (the YL list) is still a set of callbook rows: it can be
+    // edited, and the keyset holds the rows in the query's order.
+    void unioneCheSceglieRighe()
+    {
+        test::ArchivioProva a;
+        inserisci(QStringLiteral("IK0AAA"), QStringLiteral("ROSSI"), QStringLiteral("MARIA"));
+        inserisci(QStringLiteral("IK0BBB"), QStringLiteral("BIANCHI"), QStringLiteral("MARIO"));
+        inserisci(QStringLiteral("IK0CCC"), QStringLiteral("VERDI"), QStringLiteral("ANNA"));
+        auto yl = dbArchivio().apriRecordset(QStringLiteral(
+            "SELECT VELMORIN.NOMINATIVO, VELMORIN.COGNOME From VELMORIN INNER JOIN TNomiPropriFemminili "
+            "ON VELMORIN.NOME = TNomiPropriFemminili.Nome ORDER BY VELMORIN.NOMINATIVO DESC;"));
+        QVERIFY(yl->isUpdatable());
+        QCOMPARE(colonna0(*yl), (QStringList{"IK0CCC", "IK0AAA"}));
+        yl->moveFirst();
+        yl->edit();
+        yl->setValue(1, QStringLiteral("NERI"));
+        yl->update();
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COGNOME FROM VELMORIN WHERE NOMINATIVO = 'IK0CCC'")).toString(),
+                 QStringLiteral("NERI"));
+        // a column of the other table makes it a snapshot
+        auto misto = dbArchivio().apriRecordset(QStringLiteral(
+            "SELECT VELMORIN.NOMINATIVO, TNomiPropriFemminili.Nome From VELMORIN INNER JOIN TNomiPropriFemminili "
+            "ON VELMORIN.NOME = TNomiPropriFemminili.Nome"));
+        QVERIFY(!misto->isUpdatable());
+        QCOMPARE(misto->recordCount(), 2);
+    }
+
     void unaSolaIstruzione()
     {
         test::ArchivioProva a;

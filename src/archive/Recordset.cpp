@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "archive/Archivio.h"
@@ -215,8 +216,8 @@ void Recordset::apri()
 {
     const QString sql = Database::inSqlite(m_sqlJet, m_dialetto);
     const PartiSelect p = scomponi(sql);
-    const QString tabella = p.valida && !p.distinta && !p.raggruppa && !p.unione && !haAggregati(p.lista)
-        ? nomeSemplice(p.da) : QString();
+    const bool semplice = p.valida && !p.distinta && !p.raggruppa && !p.unione && !haAggregati(p.lista);
+    QString tabella = semplice ? nomeSemplice(p.da) : QString();
     m_campi.clear();
     m_chiavi.clear();
     m_righe.clear();
@@ -225,21 +226,52 @@ void Recordset::apri()
     m_eliminazioniLette = m_db->fineEliminazioni();
     m_svuotamentiVisti = m_db->svuotamenti();
 
-    if (!tabella.isEmpty()) {
+    // A table joined only to choose rows ("FROM VELMORIN INNER JOIN X ON ...") with every column
+    // taken from the first table is a dynaset of that table too.
+    std::optional<Statement> lettura;
+    if (tabella.isEmpty() && semplice) {
+        static const QRegularExpression unione(
+            QStringLiteral("^(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s+(?:INNER\\s+)?JOIN\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto m = unione.match(p.da);
+        if (m.hasMatch()) {
+            const QString prima = nomeSemplice(m.captured(1));
+            try {
+                // every column of the whole query must come from the first table
+                const Statement intera = m_db->prepara(sql);
+                bool tutte = intera.colonne() > 0;
+                for (int i = 0; i < intera.colonne(); ++i)
+                    tutte = tutte && intera.tabellaOrigine(i).compare(prima, Qt::CaseInsensitive) == 0;
+                if (tutte) {
+                    Statement prova =
+                        m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, m.captured(1)));
+                    tabella = prima;
+                    m_daLettura = m.captured(1);
+                    lettura.emplace(std::move(prova));
+                }
+            } catch (const DbError &) {
+                // columns of the other tables: a snapshot
+            }
+        }
+    } else if (!tabella.isEmpty()) {
+        m_daLettura = p.da;
+        lettura.emplace(m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da)));
+    }
+
+    if (lettura) {
         // Dynaset: the keyset, then one statement that reads a row by its id.
-        Statement lettura = m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da));
-        for (int i = 0; i < lettura.colonne(); ++i) {
-            if (chiaveNascosta(lettura, i))
+        for (int i = 0; i < lettura->colonne(); ++i) {
+            if (chiaveNascosta(*lettura, i))
                 continue;
             Campo c;
-            c.nome = lettura.nomeColonna(i);
-            if (lettura.tabellaOrigine(i).compare(tabella, Qt::CaseInsensitive) == 0)
-                c.colonnaTabella = lettura.colonnaOrigine(i);
-            c.dimensione = dimensioneDa(lettura.tipoDichiarato(i));
+            c.nome = lettura->nomeColonna(i);
+            if (lettura->tabellaOrigine(i).compare(tabella, Qt::CaseInsensitive) == 0)
+                c.colonnaTabella = lettura->colonnaOrigine(i);
+            c.dimensione = dimensioneDa(lettura->tipoDichiarato(i));
             c.colonna = i;
             m_campi.push_back(c);
         }
-        m_stLettura = std::make_unique<Statement>(std::move(lettura));
+        m_stLettura = std::make_unique<Statement>(std::move(*lettura));
         m_tabella = tabella;
         m_listaCampi = p.lista;
         // The keyset asks for the row ids only; ORDER BY a column number or an alias of the
@@ -249,13 +281,13 @@ void Recordset::apri()
         if (!ordinaPerNumero(p.resto)) {
             try {
                 chiavi = std::make_unique<Statement>(
-                    m_db->prepara(QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(p.da, p.resto)));
+                    m_db->prepara(QStringLiteral("SELECT %1.rowid FROM %2 %3").arg(m_daLettura, p.da, p.resto)));
             } catch (const DbError &) {
             }
         }
         if (!chiavi) {
             chiavi = std::make_unique<Statement>(
-                m_db->prepara(QStringLiteral("SELECT %2, %1.rowid AS velmorin_chiave FROM %1 %3").arg(p.da, p.lista, p.resto)));
+                m_db->prepara(QStringLiteral("SELECT %2, %1.rowid AS velmorin_chiave FROM %4 %3").arg(m_daLettura, p.lista, p.resto, p.da)));
             colonnaChiave = chiavi->colonne() - 1;
         }
         chiavi->lega(m_parametri);
@@ -777,9 +809,9 @@ std::unique_ptr<Recordset> Recordset::openRecordset() const
     rs->m_svuotamentiVisti = m_svuotamentiVisti;
     rs->m_pos = 0;
     if (isUpdatable()) {
-        const PartiSelect p = scomponi(Database::inSqlite(m_sqlJet, m_dialetto));
+        rs->m_daLettura = m_daLettura;
         rs->m_stLettura = std::make_unique<Statement>(
-            m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(p.lista, p.da)));
+            m_db->prepara(QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_listaCampi, m_daLettura)));
     }
     return rs;
 }

@@ -123,6 +123,7 @@ private:
     Dialetto m_dialetto = Dialetto::Jet;
     QString m_tabella;          // dynaset: the one table read; empty for a snapshot
     QString m_listaCampi;       // dynaset: select list as written
+    QString m_daLettura;        // dynaset: the table its rows are read from, as written
     std::vector<Campo> m_campi;
 
     mutable std::vector<qint64> m_chiavi;         // dynaset keyset (row ids)
