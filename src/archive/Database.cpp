@@ -179,6 +179,7 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fallisci(ErrNonArchivio, QStringLiteral("Il file non è un archivio o la password è errata."));
+    jet::registraFunzioni(db);
     sqlite3_busy_timeout(db, 2000);
     sqlite3_exec(db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
     m_db = db;
