@@ -1,9 +1,8 @@
-// Data store: recordsets, the Jet dialect, Like patterns, the schema's rules.
+// Data store: recordsets and the schema's rules (the Jet dialect: test_jetsql).
 #include <QtTest>
 
 #include "archive/Archivio.h"
 #include "demo/GeneraDemo.h"
-#include "archive/JetSql.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 
@@ -46,121 +45,6 @@ private slots:
         const QString restituito = RaddoppiaApici(variabile);
         QCOMPARE(restituito, atteso);
         QCOMPARE(variabile, atteso);   // changed in place too
-    }
-
-    void modelloLike_data()
-    {
-        QTest::addColumn<QString>("utente");
-        QTest::addColumn<QString>("like");
-        QTest::newRow("asterisco") << "ROSS*" << "ROSS%";
-        QTest::newRow("punto interrogativo") << "IK?ABC" << "IK_ABC";
-        QTest::newRow("percento letterale") << "100%*" << "100\\%%";
-        QTest::newRow("sottolineato letterale") << "A_B" << "A\\_B";
-        QTest::newRow("barra letterale") << "A\\B*" << "A\\\\B%";
-    }
-    void modelloLike()
-    {
-        QFETCH(QString, utente);
-        QFETCH(QString, like);
-        QCOMPARE(jet::modelloLike(utente), like);
-    }
-
-    // The patterns run against real rows: wildcards work, %, _ and apostrophes are plain text.
-    void ricercaLike_data()
-    {
-        QTest::addColumn<QString>("valore");
-        QTest::addColumn<QStringList>("attesi");
-        QTest::newRow("prefisso") << "ROSS*" << QStringList{"I0AAA", "I0AAB"};
-        QTest::newRow("minuscole") << "ross*" << QStringList{"I0AAA", "I0AAB"};
-        QTest::newRow("un carattere") << "RO?S*" << QStringList{"I0AAA", "I0AAB"};
-        QTest::newRow("punto interrogativo senza asterisco") << "ROSS?" << QStringList{};
-        QTest::newRow("percento non jolly") << "50%*" << QStringList{"I0AAE"};
-        QTest::newRow("sottolineato non jolly") << "A_B*" << QStringList{"I0AAF"};
-        QTest::newRow("apostrofo") << "D'ANG*" << QStringList{"I0AAC"};
-        QTest::newRow("uguale con apostrofo") << "D'ANGELO" << QStringList{"I0AAC"};
-        QTest::newRow("uguale senza maiuscole") << "d'angelo" << QStringList{"I0AAC"};
-        QTest::newRow("tutto") << "*" << QStringList{"I0AAA", "I0AAB", "I0AAC", "I0AAD", "I0AAE", "I0AAF"};
-    }
-    void ricercaLike()
-    {
-        QFETCH(QString, valore);
-        QFETCH(QStringList, attesi);
-        test::ArchivioProva a;
-        inserisci("I0AAA", "ROSSI");
-        inserisci("I0AAB", "ROSSO");
-        inserisci("I0AAC", "D'ANGELO");
-        inserisci("I0AAD", "50 E LODE");
-        inserisci("I0AAE", "50% SCONTO");
-        inserisci("I0AAF", "A_B");
-        QVariantList par;
-        const QString cond = jet::confronto(QStringLiteral("COGNOME"), valore, par);
-        QCOMPARE(nominativi(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE ") + cond, par), attesi);
-        // the same search as a find on a recordset
-        auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT * FROM VELMORIN ORDER BY NOMINATIVO"));
-        rs->findFirst(QStringLiteral("COGNOME"), valore, jet::haJolly(valore));
-        QCOMPARE(rs->noMatch(), attesi.isEmpty());
-        if (!attesi.isEmpty())
-            QCOMPARE(rs->text(QStringLiteral("NOMINATIVO")), attesi.first());
-    }
-
-    void dialettoJet_data()
-    {
-        QTest::addColumn<QString>("jet");
-        QTest::addColumn<QString>("sqlite");
-        QTest::newRow("delete *") << "DELETE * FROM MODEM;" << "DELETE FROM MODEM;";
-        QTest::newRow("colonne stessa riga") << "WHERE (VELMORIN.NOMINATIVO=[VELMORIN]![PRECEDENTE])"
-                                            << "WHERE (VELMORIN.NOMINATIVO=[VELMORIN].[PRECEDENTE])";
-        QTest::newRow("left$") << "WHERE Left$(NOMINATIVO, 2) = 'IK'" << "WHERE substr(NOMINATIVO, 1, 2) COLLATE NOCASE = 'IK'";
-        QTest::newRow("cstr") << "SELECT cstr(Ora) FROM X" << "SELECT CAST(Ora AS TEXT) COLLATE NOCASE FROM X";
-        QTest::newRow("ora") << "WHERE Ora = #12:30:00#" << "WHERE Ora = '12:30:00'";
-        QTest::newRow("like letterale") << "WHERE A Like 'IK*'" << "WHERE A LIKE 'IK%'";
-        QTest::newRow("like con percento") << "WHERE A Like '5%*'" << "WHERE A LIKE '5\\%%' ESCAPE '\\'";
-        QTest::newRow("like gia' in forma SQLite") << "WHERE A LIKE 'IK%'" << "WHERE A LIKE 'IK%'";
-        QTest::newRow("asterisco in testo") << "WHERE A = '*'" << "WHERE A = '*'";
-        QTest::newRow("apostrofi raddoppiati") << "WHERE A = 'D''ANGELO'" << "WHERE A = 'D''ANGELO'";
-        QTest::newRow("concatenazione") << "SELECT A & 'x'" << "SELECT A || 'x'";
-        QTest::newRow("right join") << "FROM VELMORIN RIGHT JOIN NominInQSO ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO"
-                                    << "FROM NominInQSO LEFT JOIN VELMORIN ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO";
-        QTest::newRow("right$") << "SELECT Right$(A, 2)" << "SELECT substr(A, max(length(A) - (2) + 1, 1)) COLLATE NOCASE";
-    }
-    void dialettoJet()
-    {
-        QFETCH(QString, jet);
-        QFETCH(QString, sqlite);
-        QCOMPARE(jet::versoSqlite(jet), sqlite);
-    }
-
-    void istruzioniJetEseguite()
-    {
-        test::ArchivioProva a;
-        inserisci("IK0AAA", "X", "IK0AAA");
-        inserisci("IK0AAB", "Y", "IW0ZZZ");
-        auto rs = dbArchivio().apriRecordset(QStringLiteral(
-            "SELECT Count(VELMORIN.NOMINATIVO) AS CountOfNOMINATIVO From Velmorin WHERE "
-            "(((VELMORIN.NOMINATIVO)=[VELMORIN]![PRECEDENTE]));"));
-        QCOMPARE(rs->value(0).toInt(), 1);
-        QVERIFY(!rs->isUpdatable());
-        dbArchivio().esegui(QStringLiteral("DELETE From Velmorin WHERE (VELMORIN.NOMINATIVO=[VELMORIN]![PRECEDENTE]);"));
-        QCOMPARE(nominativi(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE Left$(NOMINATIVO, 2) = 'ik'")),
-                 QStringList{"IK0AAB"});
-        dbArchivio().esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, [Data], [Ora]) VALUES ('IK0AAB', '13/12/2026', #21:05:00#)"));
-        dbArchivio().esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, [Data], [Ora]) VALUES ('I0ZZZ', '13/12/2026', #21:06:00#)"));
-        // the QSO listing: a callsign without a callbook record still shows, with its time
-        auto qso = dbArchivio().apriRecordset(QStringLiteral(
-            "SELECT cstr(NominInQSO.Ora) AS Orario, NominInQSO.NOMINATIVO, VELMORIN.COGNOME FROM VELMORIN RIGHT JOIN "
-            "NominInQSO ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO WHERE (NominInQSO.Data = '13/12/2026') AND "
-            "(NominInQSO.Ora > #21:00:00#) ORDER BY 1;"));
-        QCOMPARE(qso->recordCount(), 2);
-        QCOMPARE(qso->text(0), QStringLiteral("21:05:00"));
-        QCOMPARE(qso->text(2), QStringLiteral("Y"));
-        qso->moveNext();
-        QCOMPARE(qso->text(1), QStringLiteral("I0ZZZ"));
-        QVERIFY(qso->value(2).isNull());
-        for (const auto &[n, atteso] : {std::pair{0, ""}, std::pair{2, "AB"}, std::pair{9, "IK0AAB"}})
-            QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT Right$(NOMINATIVO, %1) FROM VELMORIN").arg(n)).toString(),
-                     QString::fromLatin1(atteso));
-        dbArchivio().esegui(QStringLiteral("DELETE * FROM NominInQSO;"));
-        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM NominInQSO")).toInt(), 0);
     }
 
     void nominativoUnicoSenzaMaiuscole()

@@ -264,10 +264,12 @@ private slots:
         QCOMPARE(db.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneSchema());
         QCOMPARE(db.valore(QStringLiteral("SELECT CITTA FROM VELMORIN")).toString(), QStringLiteral("CantÙ"));
         QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE CITTA = 'cantù'")).toInt(), 1);
-        // the old row keeps its id; the next never takes the deleted one's
+        // the old row keeps its id; from now on a deleted newest row's id is never given again
         QCOMPARE(db.valore(QStringLiteral("SELECT velmorin_id FROM VELMORIN"), {}, Dialetto::SQLite).toInt(), 1);
         db.esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO) VALUES ('IK0CCC')"));
-        QCOMPARE(db.valore(QStringLiteral("SELECT velmorin_id FROM VELMORIN WHERE NOMINATIVO = 'IK0CCC'"), {},
+        db.esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IK0CCC'"));
+        db.esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO) VALUES ('IK0DDD')"));
+        QCOMPARE(db.valore(QStringLiteral("SELECT velmorin_id FROM VELMORIN WHERE NOMINATIVO = 'IK0DDD'"), {},
                            Dialetto::SQLite).toInt(), 3);
         // indexes came back: a second IK0AAA is refused
         QVERIFY_THROWS_EXCEPTION(DbError, db.esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO) VALUES ('ik0aaa')")));

@@ -235,7 +235,8 @@ void TestAggiornaDBGui::importazioneDallaFinestra()
     QCOMPARE(w.SSPanData->text(), QStringLiteral("Data Ultimo Aggiornamento : GIUGNO - 2001"));
     QVERIFY(!w.chkVisualizza->isEnabled());
     QVERIFY(w.cmdAggiorna->isEnabled());   // the same update may be applied again
-    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN WHERE NOMINATIVO LIKE 'IZ4AA_'")).toInt(), 3);
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN WHERE NOMINATIVO LIKE 'IZ4AA_'"), {},
+                                 Dialetto::SQLite).toInt(), 3);
     fotografa(&w, QStringLiteral("frmAggiornaDB_importato.png"));
 
     w.chkVisualizza->setEnabled(true);

@@ -194,6 +194,7 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
             fallisci(ErrNonArchivio, QStringLiteral("Il file non è un archivio o la password è errata."));
         fallisci(base, QString::fromUtf8(sqlite3_errmsg(db)));
     }
+    jet::registraFunzioni(db);
     sqlite3_exec(db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
     m_db = db;
     m_percorso = percorso;

@@ -12,4 +12,7 @@ QString piegaTesto(const QString &testo);
 // Every letter in upper case, one character for one ("ß" stays as it is): "Forlì" -> "FORLÌ".
 QString maiuscolo(const QString &testo);
 
+// Every letter in lower case, one character for one: "FORLÌ" -> "forlì".
+QString minuscolo(const QString &testo);
+
 } // namespace vel
