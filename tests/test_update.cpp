@@ -179,6 +179,8 @@ private slots:
     void erroriScrittore();
     void fileScrittoSonoTabelleDbase();
     void modemSecondoCodePage();
+    void modemConteggioNonCreduto_data();
+    void modemConteggioNonCreduto();
 
     // ---- folders ----
     void ricercaCartelle();
@@ -585,6 +587,57 @@ void TestAggiornamento::modemSecondoCodePage()
         QCOMPARE(m.CercaEmail(QStringLiteral("IK1AAA")), QStringLiteral("prima@posta.it"));   // the first row
         QCOMPARE(m.CercaEmail(QStringLiteral("IK1BBB")), QString());
     }
+}
+
+void TestAggiornamento::modemConteggioNonCreduto_data()
+{
+    QTest::addColumn<qint64>("dichiarate");   // record count written in the header
+    QTest::addColumn<bool>("accettato");
+    QTest::newRow("esatto") << qint64(3) << true;
+    QTest::newRow("una di troppo") << qint64(4) << false;
+    QTest::newRow("2147483647") << qint64(0x7FFFFFFF) << false;
+    QTest::newRow("4294967295") << qint64(0xFFFFFFFF) << false;
+}
+
+void TestAggiornamento::modemConteggioNonCreduto()
+{
+    QFETCH(qint64, dichiarate);
+    QFETCH(bool, accettato);
+    test::ArchivioProva archivio(0);
+    QTemporaryDir dir;
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0601"),
+                                          {voce(QStringLiteral("IK1AAA"), QStringLiteral("A"), QStringLiteral("A"), {}, QStringLiteral("a@x.it")),
+                                           voce(QStringLiteral("IK1BBB"), QStringLiteral("B"), QStringLiteral("B"), {}, QStringLiteral("b@x.it")),
+                                           voce(QStringLiteral("IK1CCC"), QStringLiteral("C"), QStringLiteral("C"), {}, QStringLiteral("c@x.it"))});
+    const QString modem = QDir(cartella).filePath(QStringLiteral("modem.dbf"));
+    QByteArray n(4, '\0');
+    for (int b = 0; b < 4; ++b)
+        n[b] = static_cast<char>((dichiarate >> (8 * b)) & 0xFF);
+    scriviByte(modem, 4, n);
+
+    const auto c = EsaminaCartella(cartella);
+    QVERIFY(c);
+    const QStringList prima = contenutoArchivio();
+    VistaProva vista;
+    if (accettato) {
+        QCOMPARE(TabellaModem::contaRighe(modem), 3);
+        QCOMPARE(TotaleOperazioni(*c), 3 + 3);
+        TabellaModem m;
+        m.apri(modem);
+        QCOMPARE(m.righe(), 3);
+        QVERIFY(ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite()).riuscito);
+        return;
+    }
+    // Refused at once by the window's count and by the import, which leaves the archive as it was.
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, TabellaModem::contaRighe(modem));
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, TotaleOperazioni(*c));
+    TabellaModem m;
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, m.apri(modem));
+    const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
+    QVERIFY(!e.riuscito);
+    QVERIFY2(e.motivo.contains(QStringLiteral("modem.dbf")), qPrintable(e.motivo));
+    QCOMPARE(vista.totale, -1);   // refused before the import started
+    QCOMPARE(contenutoArchivio(), prima);
 }
 
 void TestAggiornamento::ricercaCartelle()
