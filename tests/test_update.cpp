@@ -170,7 +170,10 @@ private slots:
     void chiaviCambianoConNominativo();
     void nomeDiUndiciCaratteri();
     void recordEliminatoEBbs();
+    void ultimoRecordIncompleto_data();
     void ultimoRecordIncompleto();
+    void intestazioneLetta_data();
+    void intestazioneLetta();
     void chiaviDalleImpostazioni();
 
     // ---- writer ----
@@ -385,21 +388,142 @@ void TestAggiornamento::recordEliminatoEBbs()
     QCOMPARE(r.at(0).bbs, QStringLiteral("IK2BBS"));
 }
 
+void TestAggiornamento::ultimoRecordIncompleto_data()
+{
+    // Bytes cut from the end of a two-record file (header, 2 x 117, end mark).
+    QTest::addColumn<int>("taglio");
+    // Without its end mark alone (1 byte) the file is whole: conteggioRecord reads it.
+    for (int t : {2, 10, 58, 59, 60, 100, 116, 117, 118, 234})
+        QTest::addRow("-%d", t) << t;
+}
+
 void TestAggiornamento::ultimoRecordIncompleto()
 {
+    QFETCH(int, taglio);
+    test::ArchivioProva archivio(0);
     QTemporaryDir dir;
-    const QString p = fileVelm(creaCartella(dir.path(), QStringLiteral("velm0501"),
-                                            {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A")),
-                                             voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("B"))}));
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0501"),
+                                          {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A"), {}, QStringLiteral("a@x.it")),
+                                           voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("B"), {}, QStringLiteral("b@x.it"))});
+    const QString p = fileVelm(cartella);
     QFile f(p);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.resize(f.size() - 10));   // still counts as two records, the second is cut
+    QVERIFY(f.resize(f.size() - taglio));
     f.close();
+    // Refused as soon as the file is opened (the window's count too), however much is missing.
     FileAggiornamento r;
-    QCOMPARE(r.ApriFileAggiornamento(p), 2);
-    RecordAggiornamento rec;
-    QVERIFY(r.leggi(rec));
-    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, r.leggi(rec));
+    try {
+        r.ApriFileAggiornamento(p);
+        QFAIL("a file cut short was accepted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("velm0501.dbf")), qPrintable(e.messaggio()));
+    }
+    QVERIFY(!r.aperto());
+    const QStringList prima = contenutoArchivio();
+    VistaProva vista;
+    QVERIFY(!ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite()).riuscito);
+    QCOMPARE(contenutoArchivio(), prima);
+}
+
+void TestAggiornamento::intestazioneLetta_data()
+{
+    // The file as the writer makes it, then changed as named.
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<QString>("errore");   // "" when the file is read
+    QTest::newRow("386") << "" << "";
+    QTest::newRow("385") << "385" << "";
+    QTest::newRow("385 senza fine file") << "385-fine" << "";
+    QTest::newRow("record di 118") << "record118" << "118";
+    QTest::newRow("intestazione di 390") << "intestazione390" << "390";
+    QTest::newRow("dodici campi") << "campo12" << "418";
+    QTest::newRow("dieci campi") << "campo10" << "354";
+    QTest::newRow("senza terminatore") << "terminatore" << "0x0D";
+    QTest::newRow("larghezze scambiate") << "larghezze" << "INDIRIZZO";
+    QTest::newRow("campo numerico") << "tipo" << "CAP";
+    QTest::newRow("più corto dell'intestazione") << "corto" << "intestazione";
+    QTest::newRow("conteggio diverso") << "conteggio" << "3";
+}
+
+void TestAggiornamento::intestazioneLetta()
+{
+    QFETCH(QString, modifica);
+    QFETCH(QString, errore);
+    const QVector<VoceAggiornamento> voci = {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("ALDO")),
+                                             voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("BRUNO"))};
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("velm0501.dbf"));
+    ScriviFileAggiornamento(p, voci, ChiaviAggiornamento::predefinite());
+    QByteArray b;
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        b = f.readAll();
+    }
+    const auto intero16 = [&](int o, int v) {
+        b[o] = static_cast<char>(v & 0xFF);
+        b[o + 1] = static_cast<char>(v >> 8);
+    };
+    const int terminatore = 32 + 11 * 32;
+    if (modifica.startsWith(QLatin1String("385"))) {
+        b.remove(terminatore + 1, 1);   // no byte after the terminator, as many writers do
+        intero16(8, 385);
+        if (modifica.endsWith(QLatin1String("fine")))
+            b.chop(1);
+    } else if (modifica == QLatin1String("record118")) {
+        intero16(10, 118);
+    } else if (modifica == QLatin1String("intestazione390")) {
+        b.insert(terminatore + 1, QByteArray(4, '\0'));
+        intero16(8, 390);
+    } else if (modifica == QLatin1String("campo12")) {
+        QByteArray d(32, '\0');
+        d.replace(0, 4, "NOTE");
+        d[11] = 'C';
+        d[16] = 1;
+        b.insert(terminatore, d);
+        intero16(8, 418);
+    } else if (modifica == QLatin1String("campo10")) {
+        b.remove(terminatore - 32, 32);
+        intero16(8, 354);
+    } else if (modifica == QLatin1String("terminatore")) {
+        b[terminatore] = ' ';
+    } else if (modifica == QLatin1String("larghezze")) {
+        b[32 + 3 * 32 + 16] = 25;   // INDIRIZZO 25 instead of 24, CAP 4 instead of 5: still 117
+        b[32 + 4 * 32 + 16] = 4;
+    } else if (modifica == QLatin1String("tipo")) {
+        b[32 + 4 * 32 + 11] = 'N';
+    } else if (modifica == QLatin1String("corto")) {
+        b.truncate(300);
+    } else if (modifica == QLatin1String("conteggio")) {
+        b[4] = 3;
+    }
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(b), b.size());
+    }
+
+    FileAggiornamento f;
+    if (errore.isEmpty()) {
+        QCOMPARE(f.ApriFileAggiornamento(p), 2);
+        RecordAggiornamento r;
+        for (const VoceAggiornamento &v : voci) {
+            QVERIFY(f.leggi(r));
+            QCOMPARE(r.nominativo, v.nominativo);
+            QCOMPARE(r.cognome, v.cognome);
+            QCOMPARE(r.nome, v.nome);
+            QCOMPARE(r.qra, v.qra);
+            QCOMPARE(r.bbs, v.bbs);
+        }
+        QVERIFY(!f.leggi(r));
+        return;
+    }
+    try {
+        f.ApriFileAggiornamento(p);
+        QFAIL("a file of another layout was accepted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("velm0501.dbf")) && e.messaggio().contains(errore), qPrintable(e.messaggio()));
+    }
+    QVERIFY(!f.aperto());
 }
 
 void TestAggiornamento::chiaviDalleImpostazioni()
