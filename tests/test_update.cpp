@@ -191,6 +191,7 @@ private slots:
     // ---- engine ----
     void importazioneContatori();
     void importazioneElencoGriglia();
+    void nominativoDueVolte();
     void fallimentoLasciaArchivioIntatto_data();
     void fallimentoLasciaArchivioIntatto();
     void eseguiMostraMessaggio();
@@ -853,10 +854,10 @@ void TestAggiornamento::importazioneContatori()
     VistaProva vista;
     const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
     QVERIFY2(e.riuscito, qPrintable(e.motivo));
-    QCOMPARE(e.aggiornati, 2);   // IK1AAA, and IK1DUP the second time
+    QCOMPARE(e.aggiornati, 1);   // IK1AAA; IK1DUP the second time replaces a row of this import
     QCOMPARE(e.inseriti, 3);     // IK1NEW, IW3SLF, IK1DUP
     QCOMPARE(e.eliminati, 3);    // IK1OLD; IW3SLF and IK9SEL naming themselves
-    QCOMPARE(vista.aggiornati, 2);
+    QCOMPARE(vista.aggiornati, 1);
     QCOMPARE(vista.inseriti, 3);
     QCOMPARE(vista.eliminati, 3);
     QCOMPARE(vista.totale, 5 + 2);   // records + modem.dbf rows
@@ -925,6 +926,51 @@ void TestAggiornamento::importazioneElencoGriglia()
     QCOMPARE(vista.righe.at(3).first(), QStringLiteral("5"));
     QVERIFY(!colonna(QStringLiteral("IK1AD"), QStringLiteral("NOMINATIVO")).isValid());   // the deleted record
     QCOMPARE(vista.ultimoPasso, 5 + 1);
+}
+
+void TestAggiornamento::nominativoDueVolte()
+{
+    // Callsigns listed twice in the callbook file and in modem.dbf (once in another letter case):
+    // the grid shows the e-mail address the archive stores, and only a station that was in the
+    // archive before the import counts as updated, once.
+    test::ArchivioProva archivio(0);
+    inserisciOm(QStringLiteral("IK1OLD"), QStringLiteral("VECCHIO"), {}, QStringLiteral("prima@posta.it"));
+    const QVector<VoceAggiornamento> voci = {
+        voce(QStringLiteral("IK1NEW"), QStringLiteral("NUOVO"), QStringLiteral("A")),
+        voce(QStringLiteral("IK1OLD"), QStringLiteral("VECCHIO"), QStringLiteral("B")),
+        voce(QStringLiteral("IK1NEW"), QStringLiteral("NUOVO BIS"), QStringLiteral("C")),
+        voce(QStringLiteral("IK1OLD"), QStringLiteral("VECCHIO BIS"), QStringLiteral("D")),
+        voce(QStringLiteral("IK1ONE"), QStringLiteral("UNO"), QStringLiteral("E")),
+    };
+    const QVector<VoceAggiornamento> modem = {
+        voce(QStringLiteral("IK1NEW"), {}, {}, {}, QStringLiteral("new1@posta.it")),
+        voce(QStringLiteral("IK1OLD"), {}, {}, {}, QStringLiteral("old1@posta.it")),
+        voce(QStringLiteral("ik1new"), {}, {}, {}, QStringLiteral("new2@posta.it")),
+        voce(QStringLiteral("IK1OLD"), {}, {}, {}, QStringLiteral("old2@posta.it")),
+        voce(QStringLiteral("IK1ONE"), {}, {}, {}, QStringLiteral("one@posta.it")),
+    };
+    QTemporaryDir dir;
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0601"), voci);
+    ScriviModem(QDir(cartella).filePath(QStringLiteral("modem.dbf")), modem);
+
+    VistaProva vista;
+    vista.elenca = true;
+    const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
+    QVERIFY2(e.riuscito, qPrintable(e.motivo));
+    QCOMPARE(e.aggiornati, 1);   // IK1OLD
+    QCOMPARE(e.inseriti, 2);     // IK1NEW, IK1ONE
+    QCOMPARE(e.eliminati, 0);
+    QCOMPARE(vista.aggiornati, 1);
+    QCOMPARE(vista.inseriti, 2);
+    QCOMPARE(vista.ultimoPasso, 5 + 5);
+    QCOMPARE(vista.righe.size(), 5);
+    for (const QStringList &riga : std::as_const(vista.righe))
+        QCOMPARE(riga.at(12), colonna(riga.at(3), QStringLiteral("EMAIL")).toString());
+    QCOMPARE(colonna(QStringLiteral("IK1NEW"), QStringLiteral("EMAIL")).toString(), QStringLiteral("new1@posta.it"));
+    QCOMPARE(colonna(QStringLiteral("IK1OLD"), QStringLiteral("EMAIL")).toString(), QStringLiteral("old1@posta.it"));
+    QCOMPARE(colonna(QStringLiteral("IK1OLD"), QStringLiteral("COGNOME")).toString(), QStringLiteral("VECCHIO BIS"));
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt(), 3);
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM MODEM")).toInt(), 5);   // MODEM keeps every row
 }
 
 void TestAggiornamento::fallimentoLasciaArchivioIntatto_data()

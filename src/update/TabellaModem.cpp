@@ -123,17 +123,31 @@ void TabellaModem::apri(const QString &percorso)
             const int i = campo[c];
             riga.append(i < 0 ? QString() : decodifica(senzaSpaziNul(QByteArray(tupla + offset[i], larghezza[i]))));
         }
-        const QString chiave = riga.at(PosNominativo).toUpper();
-        if (!m_primaRiga.contains(chiave))
-            m_primaRiga.insert(chiave, static_cast<int>(m_righe.size()));
+        const QString k = chiave(riga.at(PosNominativo));
+        if (!m_primaRiga.contains(k))
+            m_primaRiga.insert(k, static_cast<int>(m_righe.size()));
         m_righe.append(std::move(riga));
     }
 }
 
 QString TabellaModem::CercaEmail(const QString &nominativo) const
 {
-    const auto it = m_primaRiga.constFind(nominativo.toUpper());
+    const auto it = m_primaRiga.constFind(chiave(nominativo));
     return it == m_primaRiga.cend() ? QString() : m_righe.at(it.value()).at(PosEmail);
+}
+
+bool TabellaModem::primaDelNominativo(int i) const
+{
+    return m_primaRiga.value(chiave(m_righe.at(i).at(PosNominativo)), -1) == i;
+}
+
+QString TabellaModem::chiave(const QString &nominativo)
+{
+    QString k = nominativo;
+    for (QChar &c : k)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return k;
 }
 
 } // namespace vel
