@@ -125,6 +125,8 @@ private slots:
     void locatorSbagliatoIgnorato_data();
     void locatorSbagliatoIgnorato();
     void coordinateInLocator();
+    void coordinateSuiBordi_data();
+    void coordinateSuiBordi();
     void coordinateInesatte_data();
     void coordinateInesatte();
     void ricercaNominativo();
@@ -282,6 +284,37 @@ void TestGeoGui::coordinateInLocator()
     f.coordinate(1, {"90", "0", "0", "N"}, {"180", "0", "0", "E"});
     f.clic(f.pulsante("Command2", 1));
     QCOMPARE(f.testo("txtLocator", 1)->text(), QStringLiteral("RR99XX"));
+    QVERIFY(msg.messaggi.isEmpty());
+}
+
+void TestGeoGui::coordinateSuiBordi_data()
+{
+    // Points on the south or west edge of a subsquare belong to the subsquare they start, in
+    // the window as in the arithmetic (and in velmorin-tool locator).
+    QTest::addColumn<QStringList>("lat");
+    QTest::addColumn<QStringList>("lon");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("33 55 S 70 45 W") << QStringList{"33", "55", "0", "S"} << QStringList{"70", "45", "0", "W"} << "FF46PC";
+    QTest::newRow("45 27 30 S 70 40 W") << QStringList{"45", "27", "30", "S"} << QStringList{"70", "40", "0", "W"} << "FE44QN";
+    QTest::newRow("0 2 30 S 0 5 W") << QStringList{"0", "2", "30", "S"} << QStringList{"0", "5", "0", "W"} << "II99XX";
+    QTest::newRow("45 28 45 N 9 12 30 E") << QStringList{"45", "28", "45", "N"} << QStringList{"9", "12", "30", "E"} << "JN45OL";
+}
+
+void TestGeoGui::coordinateSuiBordi()
+{
+    QFETCH(QStringList, lat);
+    QFETCH(QStringList, lon);
+    QFETCH(QString, atteso);
+    Finestra f;
+    test::RegistroMessaggi msg;
+    f.coordinate(0, lat, lon);
+    f.clic(f.pulsante("Command2", 0));
+    QCOMPARE(f.testo("txtLocator", 0)->text(), atteso);
+    const auto gradi = [](const QStringList &c, const char *negativo) {
+        const double v = c.at(0).toInt() + c.at(1).toInt() / 60.0 + c.at(2).toInt() / 3600.0;
+        return c.at(3) == QLatin1String(negativo) ? -v : v;
+    };
+    QCOMPARE(LocatorFromCoord(gradi(lat, "S"), gradi(lon, "W")), atteso);
     QVERIFY(msg.messaggi.isEmpty());
 }
 

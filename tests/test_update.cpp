@@ -170,7 +170,10 @@ private slots:
     void chiaviCambianoConNominativo();
     void nomeDiUndiciCaratteri();
     void recordEliminatoEBbs();
+    void ultimoRecordIncompleto_data();
     void ultimoRecordIncompleto();
+    void intestazioneLetta_data();
+    void intestazioneLetta();
     void chiaviDalleImpostazioni();
 
     // ---- writer ----
@@ -179,6 +182,8 @@ private slots:
     void erroriScrittore();
     void fileScrittoSonoTabelleDbase();
     void modemSecondoCodePage();
+    void modemConteggioNonCreduto_data();
+    void modemConteggioNonCreduto();
 
     // ---- folders ----
     void ricercaCartelle();
@@ -186,6 +191,7 @@ private slots:
     // ---- engine ----
     void importazioneContatori();
     void importazioneElencoGriglia();
+    void nominativoDueVolte();
     void fallimentoLasciaArchivioIntatto_data();
     void fallimentoLasciaArchivioIntatto();
     void eseguiMostraMessaggio();
@@ -383,21 +389,142 @@ void TestAggiornamento::recordEliminatoEBbs()
     QCOMPARE(r.at(0).bbs, QStringLiteral("IK2BBS"));
 }
 
+void TestAggiornamento::ultimoRecordIncompleto_data()
+{
+    // Bytes cut from the end of a two-record file (header, 2 x 117, end mark).
+    QTest::addColumn<int>("taglio");
+    // Without its end mark alone (1 byte) the file is whole: conteggioRecord reads it.
+    for (int t : {2, 10, 58, 59, 60, 100, 116, 117, 118, 234})
+        QTest::addRow("-%d", t) << t;
+}
+
 void TestAggiornamento::ultimoRecordIncompleto()
 {
+    QFETCH(int, taglio);
+    test::ArchivioProva archivio(0);
     QTemporaryDir dir;
-    const QString p = fileVelm(creaCartella(dir.path(), QStringLiteral("velm0501"),
-                                            {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A")),
-                                             voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("B"))}));
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0501"),
+                                          {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A"), {}, QStringLiteral("a@x.it")),
+                                           voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("B"), {}, QStringLiteral("b@x.it"))});
+    const QString p = fileVelm(cartella);
     QFile f(p);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.resize(f.size() - 10));   // still counts as two records, the second is cut
+    QVERIFY(f.resize(f.size() - taglio));
     f.close();
+    // Refused as soon as the file is opened (the window's count too), however much is missing.
     FileAggiornamento r;
-    QCOMPARE(r.ApriFileAggiornamento(p), 2);
-    RecordAggiornamento rec;
-    QVERIFY(r.leggi(rec));
-    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, r.leggi(rec));
+    try {
+        r.ApriFileAggiornamento(p);
+        QFAIL("a file cut short was accepted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("velm0501.dbf")), qPrintable(e.messaggio()));
+    }
+    QVERIFY(!r.aperto());
+    const QStringList prima = contenutoArchivio();
+    VistaProva vista;
+    QVERIFY(!ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite()).riuscito);
+    QCOMPARE(contenutoArchivio(), prima);
+}
+
+void TestAggiornamento::intestazioneLetta_data()
+{
+    // The file as the writer makes it, then changed as named.
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<QString>("errore");   // "" when the file is read
+    QTest::newRow("386") << "" << "";
+    QTest::newRow("385") << "385" << "";
+    QTest::newRow("385 senza fine file") << "385-fine" << "";
+    QTest::newRow("record di 118") << "record118" << "118";
+    QTest::newRow("intestazione di 390") << "intestazione390" << "390";
+    QTest::newRow("dodici campi") << "campo12" << "418";
+    QTest::newRow("dieci campi") << "campo10" << "354";
+    QTest::newRow("senza terminatore") << "terminatore" << "0x0D";
+    QTest::newRow("larghezze scambiate") << "larghezze" << "INDIRIZZO";
+    QTest::newRow("campo numerico") << "tipo" << "CAP";
+    QTest::newRow("più corto dell'intestazione") << "corto" << "intestazione";
+    QTest::newRow("conteggio diverso") << "conteggio" << "3";
+}
+
+void TestAggiornamento::intestazioneLetta()
+{
+    QFETCH(QString, modifica);
+    QFETCH(QString, errore);
+    const QVector<VoceAggiornamento> voci = {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("ALDO")),
+                                             voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("BRUNO"))};
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("velm0501.dbf"));
+    ScriviFileAggiornamento(p, voci, ChiaviAggiornamento::predefinite());
+    QByteArray b;
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        b = f.readAll();
+    }
+    const auto intero16 = [&](int o, int v) {
+        b[o] = static_cast<char>(v & 0xFF);
+        b[o + 1] = static_cast<char>(v >> 8);
+    };
+    const int terminatore = 32 + 11 * 32;
+    if (modifica.startsWith(QLatin1String("385"))) {
+        b.remove(terminatore + 1, 1);   // no byte after the terminator, as many writers do
+        intero16(8, 385);
+        if (modifica.endsWith(QLatin1String("fine")))
+            b.chop(1);
+    } else if (modifica == QLatin1String("record118")) {
+        intero16(10, 118);
+    } else if (modifica == QLatin1String("intestazione390")) {
+        b.insert(terminatore + 1, QByteArray(4, '\0'));
+        intero16(8, 390);
+    } else if (modifica == QLatin1String("campo12")) {
+        QByteArray d(32, '\0');
+        d.replace(0, 4, "NOTE");
+        d[11] = 'C';
+        d[16] = 1;
+        b.insert(terminatore, d);
+        intero16(8, 418);
+    } else if (modifica == QLatin1String("campo10")) {
+        b.remove(terminatore - 32, 32);
+        intero16(8, 354);
+    } else if (modifica == QLatin1String("terminatore")) {
+        b[terminatore] = ' ';
+    } else if (modifica == QLatin1String("larghezze")) {
+        b[32 + 3 * 32 + 16] = 25;   // INDIRIZZO 25 instead of 24, CAP 4 instead of 5: still 117
+        b[32 + 4 * 32 + 16] = 4;
+    } else if (modifica == QLatin1String("tipo")) {
+        b[32 + 4 * 32 + 11] = 'N';
+    } else if (modifica == QLatin1String("corto")) {
+        b.truncate(300);
+    } else if (modifica == QLatin1String("conteggio")) {
+        b[4] = 3;
+    }
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(b), b.size());
+    }
+
+    FileAggiornamento f;
+    if (errore.isEmpty()) {
+        QCOMPARE(f.ApriFileAggiornamento(p), 2);
+        RecordAggiornamento r;
+        for (const VoceAggiornamento &v : voci) {
+            QVERIFY(f.leggi(r));
+            QCOMPARE(r.nominativo, v.nominativo);
+            QCOMPARE(r.cognome, v.cognome);
+            QCOMPARE(r.nome, v.nome);
+            QCOMPARE(r.qra, v.qra);
+            QCOMPARE(r.bbs, v.bbs);
+        }
+        QVERIFY(!f.leggi(r));
+        return;
+    }
+    try {
+        f.ApriFileAggiornamento(p);
+        QFAIL("a file of another layout was accepted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("velm0501.dbf")) && e.messaggio().contains(errore), qPrintable(e.messaggio()));
+    }
+    QVERIFY(!f.aperto());
 }
 
 void TestAggiornamento::chiaviDalleImpostazioni()
@@ -587,6 +714,57 @@ void TestAggiornamento::modemSecondoCodePage()
     }
 }
 
+void TestAggiornamento::modemConteggioNonCreduto_data()
+{
+    QTest::addColumn<qint64>("dichiarate");   // record count written in the header
+    QTest::addColumn<bool>("accettato");
+    QTest::newRow("esatto") << qint64(3) << true;
+    QTest::newRow("una di troppo") << qint64(4) << false;
+    QTest::newRow("2147483647") << qint64(0x7FFFFFFF) << false;
+    QTest::newRow("4294967295") << qint64(0xFFFFFFFF) << false;
+}
+
+void TestAggiornamento::modemConteggioNonCreduto()
+{
+    QFETCH(qint64, dichiarate);
+    QFETCH(bool, accettato);
+    test::ArchivioProva archivio(0);
+    QTemporaryDir dir;
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0601"),
+                                          {voce(QStringLiteral("IK1AAA"), QStringLiteral("A"), QStringLiteral("A"), {}, QStringLiteral("a@x.it")),
+                                           voce(QStringLiteral("IK1BBB"), QStringLiteral("B"), QStringLiteral("B"), {}, QStringLiteral("b@x.it")),
+                                           voce(QStringLiteral("IK1CCC"), QStringLiteral("C"), QStringLiteral("C"), {}, QStringLiteral("c@x.it"))});
+    const QString modem = QDir(cartella).filePath(QStringLiteral("modem.dbf"));
+    QByteArray n(4, '\0');
+    for (int b = 0; b < 4; ++b)
+        n[b] = static_cast<char>((dichiarate >> (8 * b)) & 0xFF);
+    scriviByte(modem, 4, n);
+
+    const auto c = EsaminaCartella(cartella);
+    QVERIFY(c);
+    const QStringList prima = contenutoArchivio();
+    VistaProva vista;
+    if (accettato) {
+        QCOMPARE(TabellaModem::contaRighe(modem), 3);
+        QCOMPARE(TotaleOperazioni(*c), 3 + 3);
+        TabellaModem m;
+        m.apri(modem);
+        QCOMPARE(m.righe(), 3);
+        QVERIFY(ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite()).riuscito);
+        return;
+    }
+    // Refused at once by the window's count and by the import, which leaves the archive as it was.
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, TabellaModem::contaRighe(modem));
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, TotaleOperazioni(*c));
+    TabellaModem m;
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, m.apri(modem));
+    const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
+    QVERIFY(!e.riuscito);
+    QVERIFY2(e.motivo.contains(QStringLiteral("modem.dbf")), qPrintable(e.motivo));
+    QCOMPARE(vista.totale, -1);   // refused before the import started
+    QCOMPARE(contenutoArchivio(), prima);
+}
+
 void TestAggiornamento::ricercaCartelle()
 {
     QTemporaryDir dir;
@@ -676,10 +854,10 @@ void TestAggiornamento::importazioneContatori()
     VistaProva vista;
     const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
     QVERIFY2(e.riuscito, qPrintable(e.motivo));
-    QCOMPARE(e.aggiornati, 2);   // IK1AAA, and IK1DUP the second time
+    QCOMPARE(e.aggiornati, 1);   // IK1AAA; IK1DUP the second time replaces a row of this import
     QCOMPARE(e.inseriti, 3);     // IK1NEW, IW3SLF, IK1DUP
     QCOMPARE(e.eliminati, 3);    // IK1OLD; IW3SLF and IK9SEL naming themselves
-    QCOMPARE(vista.aggiornati, 2);
+    QCOMPARE(vista.aggiornati, 1);
     QCOMPARE(vista.inseriti, 3);
     QCOMPARE(vista.eliminati, 3);
     QCOMPARE(vista.totale, 5 + 2);   // records + modem.dbf rows
@@ -748,6 +926,51 @@ void TestAggiornamento::importazioneElencoGriglia()
     QCOMPARE(vista.righe.at(3).first(), QStringLiteral("5"));
     QVERIFY(!colonna(QStringLiteral("IK1AD"), QStringLiteral("NOMINATIVO")).isValid());   // the deleted record
     QCOMPARE(vista.ultimoPasso, 5 + 1);
+}
+
+void TestAggiornamento::nominativoDueVolte()
+{
+    // Callsigns listed twice in the callbook file and in modem.dbf (once in another letter case):
+    // the grid shows the e-mail address the archive stores, and only a station that was in the
+    // archive before the import counts as updated, once.
+    test::ArchivioProva archivio(0);
+    inserisciOm(QStringLiteral("IK1OLD"), QStringLiteral("VECCHIO"), {}, QStringLiteral("prima@posta.it"));
+    const QVector<VoceAggiornamento> voci = {
+        voce(QStringLiteral("IK1NEW"), QStringLiteral("NUOVO"), QStringLiteral("A")),
+        voce(QStringLiteral("IK1OLD"), QStringLiteral("VECCHIO"), QStringLiteral("B")),
+        voce(QStringLiteral("IK1NEW"), QStringLiteral("NUOVO BIS"), QStringLiteral("C")),
+        voce(QStringLiteral("IK1OLD"), QStringLiteral("VECCHIO BIS"), QStringLiteral("D")),
+        voce(QStringLiteral("IK1ONE"), QStringLiteral("UNO"), QStringLiteral("E")),
+    };
+    const QVector<VoceAggiornamento> modem = {
+        voce(QStringLiteral("IK1NEW"), {}, {}, {}, QStringLiteral("new1@posta.it")),
+        voce(QStringLiteral("IK1OLD"), {}, {}, {}, QStringLiteral("old1@posta.it")),
+        voce(QStringLiteral("ik1new"), {}, {}, {}, QStringLiteral("new2@posta.it")),
+        voce(QStringLiteral("IK1OLD"), {}, {}, {}, QStringLiteral("old2@posta.it")),
+        voce(QStringLiteral("IK1ONE"), {}, {}, {}, QStringLiteral("one@posta.it")),
+    };
+    QTemporaryDir dir;
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0601"), voci);
+    ScriviModem(QDir(cartella).filePath(QStringLiteral("modem.dbf")), modem);
+
+    VistaProva vista;
+    vista.elenca = true;
+    const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
+    QVERIFY2(e.riuscito, qPrintable(e.motivo));
+    QCOMPARE(e.aggiornati, 1);   // IK1OLD
+    QCOMPARE(e.inseriti, 2);     // IK1NEW, IK1ONE
+    QCOMPARE(e.eliminati, 0);
+    QCOMPARE(vista.aggiornati, 1);
+    QCOMPARE(vista.inseriti, 2);
+    QCOMPARE(vista.ultimoPasso, 5 + 5);
+    QCOMPARE(vista.righe.size(), 5);
+    for (const QStringList &riga : std::as_const(vista.righe))
+        QCOMPARE(riga.at(12), colonna(riga.at(3), QStringLiteral("EMAIL")).toString());
+    QCOMPARE(colonna(QStringLiteral("IK1NEW"), QStringLiteral("EMAIL")).toString(), QStringLiteral("new1@posta.it"));
+    QCOMPARE(colonna(QStringLiteral("IK1OLD"), QStringLiteral("EMAIL")).toString(), QStringLiteral("old1@posta.it"));
+    QCOMPARE(colonna(QStringLiteral("IK1OLD"), QStringLiteral("COGNOME")).toString(), QStringLiteral("VECCHIO BIS"));
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt(), 3);
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM MODEM")).toInt(), 5);   // MODEM keeps every row
 }
 
 void TestAggiornamento::fallimentoLasciaArchivioIntatto_data()

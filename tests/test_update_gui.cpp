@@ -1,6 +1,7 @@
 // The update window and the multi-purpose input control.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -77,6 +78,21 @@ void fotografaSchermo(const QString &nome)
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(cartella).filePath(nome));
 }
 
+// Calls f for every event the application delivers.
+class OsservaEventi : public QObject {
+public:
+    explicit OsservaEventi(std::function<void(QObject *, QEvent *)> f) : m_f(std::move(f)) { qApp->installEventFilter(this); }
+    ~OsservaEventi() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        m_f(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_f;
+};
+
 } // namespace
 
 class TestAggiornaDBGui : public QObject {
@@ -88,6 +104,8 @@ private slots:
     void nessunAggiornamento();
     void importazioneDallaFinestra();
     void finestraFigliaDellaPrincipale();
+    void nessunInputDuranteImportazione();
+    void lasciaLavorareInTransazione();
 };
 
 void TestAggiornaDBGui::multiControl()
@@ -286,6 +304,89 @@ void TestAggiornaDBGui::finestraFigliaDellaPrincipale()
     QVERIFY(QTest::qWaitForWindowExposed(principale));
     fotografa(principale, QStringLiteral("frmAggiornaDB_mdi.png"));
     delete principale;
+}
+
+void TestAggiornaDBGui::nessunInputDuranteImportazione()
+{
+    // The user moves the pointer into the main window and closes it while an import runs, with
+    // the title animation going. Nothing of it may reach any window before the import has
+    // ended: the import's transaction is open, and closing the main window frees the update
+    // window the import reports to.
+    test::ArchivioProva archivio(30);
+    test::RegistroMessaggi messaggi;
+    const auto finePrima = vel::gui::impostaFineProgramma([] {});
+    creaMese(QStringLiteral("velm0601"), voci({QStringLiteral("IZ4AAA"), QStringLiteral("IZ4AAB"), QStringLiteral("IZ4AAC")}));
+    QPointer<vel::gui::frmMain> principale = new vel::gui::frmMain();
+    principale->resize(900, 700);
+    principale->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principale));
+    vel::gui::ApriAggiornaDB();
+    QPointer<frmAggiornaDB> w = qobject_cast<frmAggiornaDB *>(principale->mdiArea()->subWindowList().value(0)->widget());
+    QVERIFY(w);
+    w->MultiC1->elenco()->setCurrentIndex(0);
+    QVERIFY(w->cmdAggiorna->isEnabled());
+    // The animation at every pass of the event loop, the import's repaints included.
+    principale->Timer1->setInterval(0);
+    principale->Timer1->start();
+
+    int inputDuranteImportazione = 0, input = 0, animazioneDuranteImportazione = 0;
+    OsservaEventi osserva([&](QObject *, QEvent *e) {
+        const bool daUtente = e->spontaneous() && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter);
+        if (!daUtente)
+            return;
+        ++input;
+        if (dbArchivio().inTransazione())
+            ++inputDuranteImportazione;
+        if (input == 1 && principale)
+            principale->close();   // the user's close request, as soon as his input arrives
+    });
+    const auto conteggioTitolo = connect(principale->Timer1, &QTimer::timeout, principale, [&] {
+        if (dbArchivio().inTransazione())
+            ++animazioneDuranteImportazione;
+    });
+    // The pointer enters the main window: queued by the window system, not yet delivered.
+    QCursor::setPos(principale->mapToGlobal(principale->rect().center()));
+    w->cmdAggiorna_Click();
+    disconnect(conteggioTitolo);
+
+    QVERIFY(w);   // the update window outlived its import
+    QCOMPARE(inputDuranteImportazione, 0);
+    QVERIFY(animazioneDuranteImportazione > 0);   // the title kept moving meanwhile
+    QCOMPARE(w->Label8->text(), QStringLiteral("6/6"));
+    QVERIFY(messaggi.messaggi.isEmpty());
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN WHERE NOMINATIVO LIKE 'IZ4AA_'")).toInt(), 3);
+    // Once the import is over the held-back input arrives and the close goes through.
+    QTRY_VERIFY(input > 0);
+    QTRY_VERIFY(principale.isNull());
+    QVERIFY(w.isNull());
+    vel::gui::impostaFineProgramma(finePrima);
+}
+
+void TestAggiornaDBGui::lasciaLavorareInTransazione()
+{
+    // Long work lets the windows repaint; user input waits while a transaction is open.
+    test::ArchivioProva archivio(0);
+    QWidget finestra;
+    finestra.setGeometry(100, 100, 300, 200);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    int input = 0;
+    OsservaEventi osserva([&](QObject *, QEvent *e) {
+        if (e->spontaneous() && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter))
+            ++input;
+    });
+    bool timer = false;
+    {
+        Transazione t(dbArchivio());
+        QTimer::singleShot(0, &finestra, [&] { timer = true; });
+        QCursor::setPos(finestra.mapToGlobal(QPoint(150, 100)));
+        LasciaLavorare();
+        LasciaLavorare();
+        QVERIFY(timer);
+        QCOMPARE(input, 0);
+    }
+    LasciaLavorare();   // the transaction is over: the input arrives
+    QVERIFY(input > 0);
 }
 
 QTEST_MAIN(TestAggiornaDBGui)

@@ -8,6 +8,7 @@
 
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
+#include "update/CartelleAggiornamento.h"
 #include "update/FileAggiornamento.h"
 #include "update/Scompatta.h"
 
@@ -31,7 +32,7 @@ namespace {
 // A zip archive with the given entries, written as they are (no check on the names).
 QByteArray creaZip(const QList<Voce> &voci)
 {
-    QByteArray out(1 << 20, '\0');
+    QByteArray out(4 << 20, '\0');
     size_t usati = 0;
     struct archive *a = archive_write_new();
     archive_write_set_format_zip(a);
@@ -103,6 +104,10 @@ private slots:
     void cartellaProgrammaDietroCollegamento();
     void vociPericoloseRifiutate_data();
     void vociPericoloseRifiutate();
+    void limiteDiSpazio();
+    void cartellaInDueScritture();
+    void nomiIllegibiliORipetuti_data();
+    void nomiIllegibiliORipetuti();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -224,6 +229,81 @@ void TestScompatta::vociPericoloseRifiutate()
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("fuori.txt"))));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/velmorin-fuori.txt")));
     QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}));
+    QVERIFY(contenuto(m_agg).isEmpty());
+}
+
+void TestScompatta::limiteDiSpazio()
+{
+    // A small archive that unpacks to much more than it takes (zeros compress to nothing).
+    test::RegistroMessaggi messaggi;
+    QVERIFY(QDir().mkpath(m_agg));
+    const QString zip = m_dir->filePath(QStringLiteral("Aggiornamento.zip"));
+    scrivi(zip, creaZip(mese("velm0601") + QList<Voce>{{"velm0601/zeri.bin", QByteArray(3 << 20, '\0')}}));
+    QVERIFY(QFileInfo(zip).size() < 64 * 1024);
+    try {
+        ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}, 1 << 20);
+        QFAIL("the limit was not kept");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("1 MB")), qPrintable(e.messaggio()));
+    }
+    QVERIFY(contenuto(m_agg).isEmpty());   // the temporary folder is gone too
+    // Within the limit it unpacks.
+    ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}, 4 << 20);
+    QCOMPARE(QFileInfo(m_agg + QStringLiteral("/velm0601/zeri.bin")).size(), qint64(3 << 20));
+    QVERIFY(messaggi.messaggi.isEmpty());
+}
+
+void TestScompatta::cartellaInDueScritture()
+{
+    // The month folder spelt two ways: one folder, under the first spelling, with both files.
+    test::RegistroMessaggi messaggi;
+    QVERIFY(QDir().mkpath(m_agg));
+    scrivi(m_dir->filePath(QStringLiteral("Aggiornamento.zip")),
+           creaZip({{"velm0601/velm0601.dbf", "dati"}, {"VELM0601/MODEM.DBF", "modem"}, {"Velm0601/Note/a.txt", "a"},
+                    {"velm0601/NOTE/b.txt", "b"}}));
+    QCOMPARE(VociPrincipaliArchivio(m_dir->filePath(QStringLiteral("Aggiornamento.zip"))), QStringList{QStringLiteral("velm0601")});
+    ScompattaAggiornamento();
+    QVERIFY2(messaggi.messaggi.size() == 1 && messaggi.messaggi.first().icona == NessunaIcona, qPrintable(messaggi.ultimoTesto()));
+    QCOMPARE(contenuto(m_agg), QStringList{QStringLiteral("velm0601")});
+    QCOMPARE(contenuto(m_agg + QStringLiteral("/velm0601")),
+             (QStringList{QStringLiteral("MODEM.DBF"), QStringLiteral("Note"), QStringLiteral("velm0601.dbf")}));
+    QCOMPARE(contenuto(m_agg + QStringLiteral("/velm0601/Note")), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    // the month is complete, so it is offered
+    QCOMPARE(TrovaCartelleAggiornamento(m_agg).size(), 1);
+}
+
+void TestScompatta::nomiIllegibiliORipetuti_data()
+{
+    QTest::addColumn<QList<Voce>>("voci");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("nomi non decodificabili")
+        << (mese("velm0601") << Voce{"velm0601/a\xe0.txt", "uno"} << Voce{"velm0601/a\xe8.txt", "due"}) << "nome";
+    QTest::newRow("cartella non decodificabile") << QList<Voce>{{"velm\xff\xfe/modem.dbf", "x"}} << "nome";
+    QTest::newRow("stesso file in due scritture")
+        << (mese("velm0601") << Voce{"velm0601/MODEM.DBF", "altro"}) << "ripetuta";
+    QTest::newRow("stesso file due volte") << (mese("velm0601") << Voce{"velm0601/modem.dbf", "altro"}) << "ripetuta";
+    QTest::newRow("file e cartella") << QList<Voce>{{"velm0601", "un file"}, {"VELM0601/modem.dbf", "x"}} << "ripetuta";
+}
+
+void TestScompatta::nomiIllegibiliORipetuti()
+{
+    // Nothing may silently take the place of another entry: the archive is refused whole.
+    QFETCH(QList<Voce>, voci);
+    QFETCH(QString, motivo);
+    test::RegistroMessaggi messaggi;
+    QVERIFY(QDir().mkpath(m_agg));
+    const QString zip = m_dir->filePath(QStringLiteral("Aggiornamento.zip"));
+    scrivi(zip, creaZip(voci));
+    try {
+        VociPrincipaliArchivio(zip);
+        QFAIL("the archive was accepted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(motivo), qPrintable(e.messaggio()));
+    }
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}));
+    ScompattaAggiornamento();
+    QCOMPARE(messaggi.messaggi.size(), 1);
+    QCOMPARE(messaggi.messaggi.first().icona, int(vbCritical));
     QVERIFY(contenuto(m_agg).isEmpty());
 }
 

@@ -282,16 +282,26 @@ void ScomponiGradi(const QString &t, int &gradi, int &primi, int &secondi)
     secondi = intero(LeggiNumero(s.intera));
 }
 
+namespace {
+bool emisferoNegativo(const QString &emisfero) { return emisfero == QLatin1String("E") || emisfero == QLatin1String("S"); }
+} // namespace
+
 double ConvertiInDecimali(int gradi, int primi, int secondi, QString &emisfero)
 {
-    double v = gradi + primi / 60.0 + secondi / 3600.0;
-    v = ArrotondaPerEccesso(v, 5);
-    if (emisfero == QLatin1String("E") || emisfero == QLatin1String("S")) {
+    const double v = ArrotondaPerEccesso(gradi + primi / 60.0 + secondi / 3600.0, 5);
+    if (emisferoNegativo(emisfero)) {
         emisfero = QStringLiteral("-");
         return -v;
     }
     emisfero.clear();
     return v;
+}
+
+double GradiDecimali(int gradi, int primi, int secondi, const QString &emisfero)
+{
+    // Whole seconds first: one division, so the value is the nearest double to the exact one.
+    const double v = (static_cast<qint64>(gradi) * 3600 + static_cast<qint64>(primi) * 60 + secondi) / 3600.0;
+    return emisferoNegativo(emisfero) ? -v : v;
 }
 
 int GradiInteri(const QString &testoBearing)

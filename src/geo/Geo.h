@@ -60,8 +60,13 @@ QString FormattaGradi(double valore, int tipo);
 void ScomponiGradi(const QString &testo, int &gradi, int &primi, int &secondi);
 
 // Signed decimal degrees rounded up to 0.0001°: negative for "E" and "S". The hemisphere
-// argument is overwritten with the sign text ("-" or empty).
+// argument is overwritten with the sign text ("-" or empty). The rounding is for showing the
+// value; a locator is computed from GradiDecimali (rounding the magnitude up moves a point on
+// a south or west edge into the neighbouring square).
 double ConvertiInDecimali(int gradi, int primi, int secondi, QString &emisfero);
+
+// Signed decimal degrees, unrounded: negative for "E" and "S".
+double GradiDecimali(int gradi, int primi, int secondi, const QString &emisfero);
 
 // Whole degrees of a bearing text: the number before its first "°" (0 without one).
 int GradiInteri(const QString &testoBearing);

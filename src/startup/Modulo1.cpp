@@ -1,5 +1,6 @@
 #include "startup/Modulo1.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -209,8 +210,20 @@ void MostraAttesa(bool mostra)
 
 void LasciaLavorare()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    if (!QCoreApplication::instance())
+        return;
+    // While a transaction is open on the archive only repaints and timers run: a click, a key or
+    // a close request could write to the archive in the middle of the work, or free the window
+    // that work reports to. The held-back input arrives once the transaction has ended.
+    if (dbArchivio().inTransazione()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    // A wake-up first: some event dispatchers hand over window-system input only after one, and
+    // input held back by an earlier pass would otherwise wait for the next event to arrive.
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
+    QCoreApplication::processEvents();
 }
 
 // ---- compaction ------------------------------------------------------------------------------------

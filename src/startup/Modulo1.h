@@ -79,7 +79,9 @@ QString RaddoppiaApici(QString &testo);
 // Wait window: the windows install the real one; calls do not nest.
 void MostraAttesa(bool mostra);
 void impostaGestoreAttesa(std::function<void(bool)> gestore);
-// Let pending window events run during long work.
+// Let pending window events run during long work; while a transaction is open on the archive,
+// repaints and timers only (user input waits until it has ended). Never call it from a slot
+// that the event loop itself runs (a timer's): the loop is already running there.
 void LasciaLavorare();
 
 // Compaction of the archive (rename, export, delete). Returns true when the user went ahead.

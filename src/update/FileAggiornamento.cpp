@@ -125,11 +125,11 @@ ChiaviRecord ChiaviPerRecord(const ChiaviAggiornamento &chiavi, const QByteArray
 // ---- layout --------------------------------------------------------------------------------
 
 namespace formato {
-qint64 NumeroRecordPerLunghezza(qint64 lunghezza)
+qint64 NumeroRecordPerLunghezza(qint64 lunghezza, qint64 intestazione)
 {
-    if (lunghezza < InizioLettura)
+    if (lunghezza < intestazione)
         return -1;
-    return (lunghezza - InizioLettura + LunghezzaRecord / 2) / LunghezzaRecord;
+    return (lunghezza - intestazione) / LunghezzaRecord;
 }
 } // namespace formato
 
@@ -153,31 +153,91 @@ FileAggiornamento::FileAggiornamento(ChiaviAggiornamento chiavi) : m_chiavi(std:
 
 FileAggiornamento::~FileAggiornamento() = default;
 
+namespace {
+quint32 interoLE(const QByteArray &b, int posizione, int byte)
+{
+    quint32 v = 0;
+    for (int i = byte - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b.at(posizione + i));
+    return v;
+}
+} // namespace
+
+FileAggiornamento::Intestazione FileAggiornamento::LeggiIntestazione(const QString &nome)
+{
+    using namespace formato;
+    const auto diverso = [&](const QString &perche) {
+        return ErroreAggiornamento(
+            QStringLiteral("Il file %1 non ha la struttura di un aggiornamento del callbook: %2.").arg(nome, perche));
+    };
+    const auto corto = [&] { return ErroreAggiornamento(QStringLiteral("Il file %1 è più corto della sua intestazione.").arg(nome)); };
+
+    QByteArray h = m_file.read(32);
+    if (h.size() < 32)
+        throw corto();
+    const int lunghezza = static_cast<int>(interoLE(h, 8, 2));
+    const int record = static_cast<int>(interoLE(h, 10, 2));
+    if (record != LunghezzaRecord)
+        throw diverso(QStringLiteral("record di %1 byte invece di %2").arg(record).arg(LunghezzaRecord));
+    if (lunghezza != LunghezzaIntestazione && lunghezza != LunghezzaIntestazione - 1)
+        throw diverso(QStringLiteral("intestazione di %1 byte invece di %2 o %3")
+                          .arg(lunghezza).arg(LunghezzaIntestazione - 1).arg(LunghezzaIntestazione));
+    h += m_file.read(lunghezza - 32);
+    if (h.size() < lunghezza)
+        throw corto();
+    for (int i = 0; i < NumeroCampi; ++i) {
+        const QByteArray d = h.mid(32 + 32 * i, 32);
+        if (d.at(0) == Terminatore)
+            throw diverso(QStringLiteral("%1 campi invece di %2").arg(i).arg(NumeroCampi));
+        const QString campo = QString::fromLatin1(NomeCampo[i]);
+        if (d.at(11) != 'C')
+            throw diverso(QStringLiteral("il campo %1 (%2) non è di tipo carattere").arg(i + 1).arg(campo));
+        const int larghezza = static_cast<unsigned char>(d.at(16));
+        if (larghezza != Larghezza[i])
+            throw diverso(QStringLiteral("il campo %1 (%2) è largo %3 invece di %4").arg(i + 1).arg(campo).arg(larghezza).arg(Larghezza[i]));
+    }
+    if (h.at(PosizioneTerminatore) != Terminatore)
+        throw diverso(QStringLiteral("manca il terminatore dei campi (0x0D) dopo l'undicesimo"));
+    return {lunghezza, interoLE(h, 4, 4)};
+}
+
 int FileAggiornamento::ApriFileAggiornamento(const QString &percorso)
 {
+    using namespace formato;
     ChiudiFileAggiornamento();
     const QString nome = QFileInfo(percorso).fileName();
     m_file.setFileName(percorso);
     if (!m_file.open(QIODevice::ReadOnly))
         throw ErroreAggiornamento(QStringLiteral("Impossibile aprire %1: %2").arg(nome, m_file.errorString()));
-    const qint64 n = formato::NumeroRecordPerLunghezza(m_file.size());
-    if (n < 0) {
+    try {
+        const auto [intestazione, dichiarati] = LeggiIntestazione(nome);
+        const qint64 lunghezza = m_file.size();
+        const qint64 n = NumeroRecordPerLunghezza(lunghezza, intestazione);
+        // After the last whole record only the end mark may follow (or nothing at all).
+        const qint64 resto = lunghezza - intestazione - n * LunghezzaRecord;
+        if (resto > 0) {
+            char fine = 0;
+            if (!m_file.seek(intestazione + n * LunghezzaRecord) || !m_file.getChar(&fine))
+                throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1.").arg(nome));
+            if (fine != FineFile)
+                throw ErroreAggiornamento(QStringLiteral("Il file %1 termina con un record incompleto (%2 byte invece di %3).")
+                                              .arg(nome).arg(resto).arg(LunghezzaRecord));
+        }
+        if (n == 0)
+            throw ErroreAggiornamento(QStringLiteral("Il file %1 non contiene alcun record.").arg(nome));
+        if (n != dichiarati)
+            throw ErroreAggiornamento(QStringLiteral("Il file %1 è incompleto: la sua intestazione dichiara %2 record, "
+                                                     "il file ne contiene %3.")
+                                          .arg(nome).arg(dichiarati).arg(n));
+        if (n > std::numeric_limits<int>::max())
+            throw ErroreAggiornamento(QStringLiteral("Il file %1 è troppo grande.").arg(nome));
+        if (!m_file.seek(intestazione))
+            throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1.").arg(nome));
+        m_numeroRecord = static_cast<int>(n);
+    } catch (...) {
         m_file.close();
-        throw ErroreAggiornamento(QStringLiteral("Il file %1 è più corto della sua intestazione.").arg(nome));
+        throw;
     }
-    if (n == 0) {
-        m_file.close();
-        throw ErroreAggiornamento(QStringLiteral("Il file %1 non contiene alcun record.").arg(nome));
-    }
-    if (n > std::numeric_limits<int>::max()) {
-        m_file.close();
-        throw ErroreAggiornamento(QStringLiteral("Il file %1 è troppo grande.").arg(nome));
-    }
-    if (!m_file.seek(formato::LunghezzaIntestazione)) {
-        m_file.close();
-        throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1.").arg(nome));
-    }
-    m_numeroRecord = static_cast<int>(n);
     m_corrente = 0;
     m_record.clear();
     m_decodificato = false;

@@ -1,9 +1,10 @@
 #pragma once
 // The callbook update file "velmMMYY.dbf" and its field scrambler.
 //
-// The file is a dBASE III table: a 386-byte header (11 character fields), then per record a
-// deletion flag and 116 data bytes, then the 0x1A end mark. The reader counts and reads the
-// records by the fixed layout below (the header is never trusted for sizes). Five fields are
+// The file is a dBASE III table: a header of 385 or 386 bytes (11 character fields, the 0x0D
+// terminator and, from most writers, one more byte), then per record a deletion flag and 116
+// data bytes, then the 0x1A end mark. The reader checks the header against the fixed layout
+// below and refuses any other; the records start where the header says it ends. Five fields are
 // scrambled with a repeating key built per record from the built-in key texts, the record's
 // callsign and its postcode.
 #include <QByteArray>
@@ -62,10 +63,11 @@ struct ChiaviRecord {
 // nominativo: the decoded, trimmed callsign (must not be empty); cap: the postcode as read.
 ChiaviRecord ChiaviPerRecord(const ChiaviAggiornamento &chiavi, const QByteArray &nominativo, const QByteArray &cap);
 
-// Sizes of the file as read.
+// Sizes of the file.
 namespace formato {
-constexpr int LunghezzaIntestazione = 386;   // dBASE header: 32 + 11 x 32 + terminator + 1
-constexpr int InizioLettura = 387;           // header + the first deletion flag
+constexpr int LunghezzaIntestazione = 386;   // as written: 32 + 11 x 32 + terminator + 1
+constexpr int PosizioneTerminatore = 384;    // the 0x0D after the 11 field descriptors
+constexpr char Terminatore = 0x0D;
 constexpr int LunghezzaRecord = 117;         // flag + 116 data bytes
 constexpr int LunghezzaDati = 116;
 constexpr int NumeroCampi = 11;
@@ -78,9 +80,9 @@ constexpr int LunghezzaNomeCifrato = 11;     // only the first name's first 11 b
 constexpr char MarcaEliminato = '*';
 constexpr char FineFile = 0x1A;
 
-// Records in a file of that length: (length - 387) / 117 rounded to the nearest integer.
-// -1 when the file is shorter than its header.
-qint64 NumeroRecordPerLunghezza(qint64 lunghezza);
+// Whole records in a file of that length after a header of that length; -1 when the file is
+// shorter than its header. What is left over must be the end mark (see ApriFileAggiornamento).
+qint64 NumeroRecordPerLunghezza(qint64 lunghezza, qint64 intestazione = LunghezzaIntestazione);
 } // namespace formato
 
 // One record, decoded. Text fields as the callbook stores them.
@@ -98,8 +100,11 @@ public:
     FileAggiornamento(const FileAggiornamento &) = delete;
     FileAggiornamento &operator=(const FileAggiornamento &) = delete;
 
-    // Opens the file, skips its header and returns NumeroRecord. A file that cannot be
-    // opened, is shorter than its header or holds no record: ErroreAggiornamento.
+    // Opens the file, checks and skips its header and returns NumeroRecord. ErroreAggiornamento
+    // for a file that cannot be opened, a header of another layout (record length, header
+    // length, fields, terminator), a file shorter than its header, without records, ending
+    // with a record cut short (anything after the last whole record but the end mark) or
+    // holding another number of records than its header states.
     int ApriFileAggiornamento(const QString &percorso);
     void ChiudiFileAggiornamento();
     bool aperto() const { return m_file.isOpen(); }
@@ -126,6 +131,12 @@ public:
     QByteArray campoGrezzo(int indice) const;
 
 private:
+    // Checks the header of the open file.
+    struct Intestazione {
+        int lunghezza = 0;
+        qint64 record = 0;   // the record count it states
+    };
+    Intestazione LeggiIntestazione(const QString &nome);
     QString campoInChiaro(int indice) const;
     void richiediNominativo() const;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <archive.h>
@@ -45,10 +46,22 @@ Lettura apriArchivio(const QString &percorso)
     return a;
 }
 
+ErroreAggiornamento voceNonAmmessa(const QString &perche, const QString &nome)
+{
+    return ErroreAggiornamento(QStringLiteral("L'archivio contiene una voce non ammessa (%1): %2").arg(perche, nome));
+}
+
+// The entry's name. A name that does not decode is refused: read any other way, two different
+// names could come out the same, and one file would silently take the other's place.
 QString nomeVoce(struct archive_entry *e)
 {
     const char *utf8 = archive_entry_pathname_utf8(e);
-    QString nome = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(e));
+    if (!utf8) {
+        const char *grezzo = archive_entry_pathname(e);
+        throw voceNonAmmessa(QStringLiteral("nome non leggibile"),
+                             grezzo ? QString::fromLatin1(QByteArray(grezzo).toPercentEncoding("/")) : QString());
+    }
+    QString nome = QString::fromUtf8(utf8);
     nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return nome;
 }
@@ -58,9 +71,7 @@ QString nomeVoce(struct archive_entry *e)
 QString percorsoRelativo(struct archive_entry *e)
 {
     const QString nome = nomeVoce(e);
-    const auto rifiuta = [&](const QString &perche) {
-        return ErroreAggiornamento(QStringLiteral("L'archivio contiene una voce non ammessa (%1): %2").arg(perche, nome));
-    };
+    const auto rifiuta = [&](const QString &perche) { return voceNonAmmessa(perche, nome); };
     if (nome.startsWith(QLatin1Char('/')) || (nome.size() >= 2 && nome.at(1) == QLatin1Char(':')))
         throw rifiuta(QStringLiteral("percorso assoluto"));
     QStringList parti = nome.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -76,9 +87,45 @@ QString percorsoRelativo(struct archive_entry *e)
     return parti.join(QLatin1Char('/'));
 }
 
-// Reads every header of the archive, calling f with the entry and its checked relative path.
+// One spelling for every path of the archive. A folder is written under the spelling its first
+// entry gives it, whatever letter case later entries use (neither Windows nor the search for
+// update folders tells them apart, and two spellings would split one month in two halves). A
+// file whose path another entry already took, in any letter case, is refused.
+class NomiVoci {
+public:
+    QString scrittura(const QString &relativo, bool cartella)
+    {
+        const QStringList parti = relativo.split(QLatin1Char('/'));
+        QString percorso;
+        for (qsizetype i = 0; i < parti.size(); ++i) {
+            const QString proposto = percorso.isEmpty() ? parti.at(i) : percorso + QLatin1Char('/') + parti.at(i);
+            const QString chiave = proposto.toLower();
+            const bool ultimo = i == parti.size() - 1;
+            if (m_file.contains(chiave))
+                throw voceNonAmmessa(QStringLiteral("voce ripetuta"), relativo);
+            if (ultimo && !cartella) {
+                if (m_cartelle.contains(chiave))
+                    throw voceNonAmmessa(QStringLiteral("voce ripetuta"), relativo);
+                m_file.insert(chiave);
+                percorso = proposto;
+            } else {
+                percorso = m_cartelle.value(chiave, proposto);
+                m_cartelle.insert(chiave, percorso);
+            }
+        }
+        return percorso;
+    }
+
+private:
+    QHash<QString, QString> m_cartelle;   // lower-case path -> the spelling it is written under
+    QSet<QString> m_file;                 // lower-case paths of the files
+};
+
+// Reads every header of the archive, calling f with the entry and its checked relative path
+// (in the spelling it is written under).
 void perOgniVoce(struct archive *a, const std::function<void(struct archive_entry *, const QString &)> &f)
 {
+    NomiVoci nomi;
     struct archive_entry *e = nullptr;
     for (;;) {
         const int rc = archive_read_next_header(a, &e);
@@ -88,7 +135,7 @@ void perOgniVoce(struct archive *a, const std::function<void(struct archive_entr
             throw ErroreAggiornamento(QStringLiteral("Archivio danneggiato: %1").arg(erroreArchivio(a)));
         const QString relativo = percorsoRelativo(e);
         if (!relativo.isEmpty())
-            f(e, relativo);
+            f(e, nomi.scrittura(relativo, archive_entry_filetype(e) == AE_IFDIR));
     }
 }
 
@@ -151,7 +198,8 @@ QStringList VociNuoveArchivio(const QString &archivio, const QString &cartellaAg
     return nuove;
 }
 
-void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento, const QStringList &voci)
+void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento, const QStringList &voci,
+                   qint64 limiteByte)
 {
     // Every entry is checked before anything is written.
     VociPrincipaliArchivio(archivio);
@@ -178,6 +226,14 @@ void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento
     const auto fallita = [&](const QString &relativo) {
         return ErroreAggiornamento(QStringLiteral("Impossibile scompattare %1: %2").arg(relativo, erroreArchivio(disco.get())));
     };
+    // Bytes written so far: an archive that unpacks to more than the limit (a few kilobytes can
+    // hold gigabytes of zeros) is stopped before it fills the disk.
+    qint64 scritti = 0;
+    const auto oltreIlLimite = [&] {
+        return ErroreAggiornamento(QStringLiteral("L'archivio %1 una volta scompattato supera %2 MB: non è un aggiornamento.")
+                                       .arg(QFileInfo(archivio).fileName())
+                                       .arg(limiteByte / (1024 * 1024)));
+    };
     perOgniVoce(a.get(), [&](struct archive_entry *e, const QString &relativo) {
         if (!scelte.contains(relativo.section(QLatin1Char('/'), 0, 0).toLower()))
             return;
@@ -196,6 +252,9 @@ void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento
                 break;
             if (rc < ARCHIVE_WARN)
                 throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1: %2").arg(relativo, erroreArchivio(a.get())));
+            scritti += static_cast<qint64>(lunghezza);
+            if (scritti > limiteByte || posizione + static_cast<qint64>(lunghezza) > limiteByte)
+                throw oltreIlLimite();
             if (archive_write_data_block(disco.get(), blocco, lunghezza, posizione) < ARCHIVE_WARN)
                 throw fallita(relativo);
         }

@@ -14,10 +14,15 @@ void ScompattaAggiornamento();
 // The update archive in the program folder (names in any letter case), "" when none.
 QString TrovaArchivioAggiornamento(const QString &cartellaProgramma);
 
+// Bytes an update may take once unpacked: real updates are a few megabytes.
+constexpr qint64 LimiteScompattazione = qint64(256) * 1024 * 1024;
+
 // Top-level entries of the archive (the month folders), after dropping a leading
 // "Aggiornamento/" that some archives carry. Every entry is checked: an absolute path, a
-// ".." component, a link or anything but a regular file or folder makes the whole archive
-// refused (ErroreAggiornamento), as does an unreadable archive.
+// ".." component, a link, anything but a regular file or folder, a name that does not decode,
+// or two files whose paths differ at most in letter case make the whole archive refused
+// (ErroreAggiornamento), as does an unreadable archive. Folders whose names differ only in
+// letter case are one folder, under the spelling its first entry gives it.
 QStringList VociPrincipaliArchivio(const QString &archivio);
 
 // The top-level entries of the archive the update folder does not have yet (letter case ignored).
@@ -25,7 +30,9 @@ QStringList VociNuoveArchivio(const QString &archivio, const QString &cartellaAg
 
 // Unpacks the given top-level entries into the update folder: everything goes first into a
 // temporary folder inside it and each entry is renamed into place once complete. Existing
-// entries are never overwritten. ErroreAggiornamento on failure (nothing is left behind).
-void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento, const QStringList &voci);
+// entries are never overwritten. Unpacking stops once more than limiteByte bytes have been
+// written. ErroreAggiornamento on failure (nothing is left behind).
+void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento, const QStringList &voci,
+                   qint64 limiteByte = LimiteScompattazione);
 
 } // namespace vel

@@ -1,6 +1,7 @@
 #include "update/TabellaModem.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <shapefil.h>
 
@@ -15,12 +16,37 @@ struct ChiudiDbf {
 };
 using Dbf = std::unique_ptr<DBFInfo, ChiudiDbf>;
 
+// The library's own error reports would go to standard error: the caller tells the user.
+void nessunMessaggio(const char *) {}
+
+// Opens the table and checks the record count its header states against the file's size: a
+// count the file cannot hold is refused before anything is read or reserved.
 Dbf apriDbf(const QString &percorso)
 {
-    Dbf h(DBFOpen(QFile::encodeName(percorso).constData(), "rb"));
+    const QString nome = QFileInfo(percorso).fileName();
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.Error = nessunMessaggio;
+    Dbf h(DBFOpenLL(QFile::encodeName(percorso).constData(), "rb", &hooks));
     if (!h)
-        throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1 come tabella dBASE.").arg(QFileInfo(percorso).fileName()));
+        throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1 come tabella dBASE.").arg(nome));
+    const qint64 dati = QFileInfo(percorso).size() - h->nHeaderLength;
+    const qint64 righe = DBFGetRecordCount(h.get());
+    if (h->nRecordLength <= 0 || dati < 0 || righe < 0 || righe > dati / h->nRecordLength)
+        throw ErroreAggiornamento(QStringLiteral("La tabella %1 è danneggiata: l'intestazione dichiara %2 righe, "
+                                                 "il file ne può contenere %3.")
+                                      .arg(nome)
+                                      .arg(righe)
+                                      .arg(h->nRecordLength > 0 ? std::max<qint64>(dati, 0) / h->nRecordLength : 0));
     return h;
+}
+
+const char *leggiRiga(DBFInfo *h, int r, const QString &percorso)
+{
+    const char *tupla = DBFReadTuple(h, r);
+    if (!tupla)
+        throw ErroreAggiornamento(QStringLiteral("Impossibile leggere la riga %1 di %2.").arg(r + 1).arg(QFileInfo(percorso).fileName()));
+    return tupla;
 }
 
 QByteArray senzaSpaziNul(QByteArray b)
@@ -48,7 +74,7 @@ int TabellaModem::contaRighe(const QString &percorso)
     const int n = DBFGetRecordCount(h.get());
     int vive = 0;
     for (int i = 0; i < n; ++i)
-        if (!DBFIsRecordDeleted(h.get(), i))
+        if (leggiRiga(h.get(), i, percorso)[0] != '*')
             ++vive;
     return vive;
 }
@@ -88,9 +114,7 @@ void TabellaModem::apri(const QString &percorso)
     const int n = DBFGetRecordCount(h.get());
     m_righe.reserve(n);
     for (int r = 0; r < n; ++r) {
-        const char *tupla = DBFReadTuple(h.get(), r);
-        if (!tupla)
-            throw ErroreAggiornamento(QStringLiteral("Impossibile leggere la riga %1 di %2.").arg(r + 1).arg(nomeFile));
+        const char *tupla = leggiRiga(h.get(), r, percorso);
         if (tupla[0] == '*')
             continue;
         QStringList riga;
@@ -99,17 +123,31 @@ void TabellaModem::apri(const QString &percorso)
             const int i = campo[c];
             riga.append(i < 0 ? QString() : decodifica(senzaSpaziNul(QByteArray(tupla + offset[i], larghezza[i]))));
         }
-        const QString chiave = riga.at(PosNominativo).toUpper();
-        if (!m_primaRiga.contains(chiave))
-            m_primaRiga.insert(chiave, static_cast<int>(m_righe.size()));
+        const QString k = chiave(riga.at(PosNominativo));
+        if (!m_primaRiga.contains(k))
+            m_primaRiga.insert(k, static_cast<int>(m_righe.size()));
         m_righe.append(std::move(riga));
     }
 }
 
 QString TabellaModem::CercaEmail(const QString &nominativo) const
 {
-    const auto it = m_primaRiga.constFind(nominativo.toUpper());
+    const auto it = m_primaRiga.constFind(chiave(nominativo));
     return it == m_primaRiga.cend() ? QString() : m_righe.at(it.value()).at(PosEmail);
+}
+
+bool TabellaModem::primaDelNominativo(int i) const
+{
+    return m_primaRiga.value(chiave(m_righe.at(i).at(PosNominativo)), -1) == i;
+}
+
+QString TabellaModem::chiave(const QString &nominativo)
+{
+    QString k = nominativo;
+    for (QChar &c : k)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return k;
 }
 
 } // namespace vel

@@ -24,11 +24,18 @@ public:
     int righe() const { return static_cast<int>(m_righe.size()); }
     const QStringList &riga(int i) const { return m_righe.at(i); }
     // A12 of the first row whose A01 equals the callsign (letter case ignored); "" when none.
+    // A callsign listed more than once takes the address of its first row, in the listing and
+    // in the archive alike.
     QString CercaEmail(const QString &nominativo) const;
+    // Row i is the first of its callsign (the one CercaEmail reads).
+    bool primaDelNominativo(int i) const;
+    // The callsign as the archive compares it: ASCII letters in upper case, every other
+    // character as it is.
+    static QString chiave(const QString &nominativo);
 
 private:
     QVector<QStringList> m_righe;
-    QHash<QString, int> m_primaRiga;   // upper-case callsign -> first row
+    QHash<QString, int> m_primaRiga;   // chiave(callsign) -> first row
 };
 
 } // namespace vel

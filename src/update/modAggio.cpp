@@ -1,6 +1,7 @@
 #include "update/modAggio.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <optional>
 #include <sqlite3.h>
 
@@ -86,7 +87,7 @@ private:
     void ImportaAggiornamento(bool elenca);
     QString CercaEmail(const QString &nominativo) const { return m_modem.CercaEmail(nominativo); }
     void passo();
-    void mostraContatori() { m_vista.contatori(m_aggiornati, m_elaborati - m_aggiornati, m_eliminati); }
+    void mostraContatori() { m_vista.contatori(m_aggiornati, m_inseriti, m_eliminati); }
 
     const CartellaDisponibile &m_cartella;
     VistaAggiornamento &m_vista;
@@ -95,9 +96,14 @@ private:
     int m_numeroRecord = 0;
     int m_totale = 0;
     int m_passo = 0;
-    int m_aggiornati = 0;
+    int m_aggiornati = 0;   // stations that were in the archive before the import
+    int m_inseriti = 0;     // stations that were not
     int m_eliminati = 0;
     int m_elaborati = 0;
+    // Callsigns (TabellaModem::chiave) of the rows this import has written and not removed: a
+    // second record of one of them replaces the import's own row, which counts neither as an
+    // update nor as an insertion.
+    QSet<QString> m_scritti;
 };
 
 void Importazione::passo()
@@ -122,7 +128,7 @@ EsitoAggiornamento Importazione::esegui()
 
     esito.riuscito = true;
     esito.aggiornati = m_aggiornati;
-    esito.inseriti = m_elaborati - m_aggiornati;
+    esito.inseriti = m_inseriti;
     esito.eliminati = m_eliminati;
     return esito;
 }
@@ -158,16 +164,22 @@ void Importazione::ImportaAggiornamento(bool elenca)
             m_vista.aggiungiRiga({QString::number(r.numero), r.cognome, r.nome, r.nominativo, r.tel, r.indirizzo,
                                   r.cap, r.citta, r.pr, r.precedente, r.qra, r.bbs, email});
 
-        if (elimina.esegui({r.nominativo}) > 0)
+        const QString chiave = TabellaModem::chiave(r.nominativo);
+        if (elimina.esegui({r.nominativo}) == 0)
+            ++m_inseriti;
+        else if (!m_scritti.contains(chiave))
             ++m_aggiornati;
+        m_scritti.insert(chiave);
         inserisci.esegui({nonNullo(r.cognome), nonNullo(r.nome), r.nominativo, nonNullo(r.tel), nonNullo(r.indirizzo),
                    nonNullo(r.cap), nonNullo(r.citta), nonNullo(r.pr), nonNullo(r.precedente), nonNullo(r.qra),
                    nonNullo(r.bbs), nonNullo(email)});
         // A record naming itself as its previous callsign stays until the self-reference
         // clean-up below, which removes and counts it.
         if (!r.precedente.isEmpty() && r.precedente.compare(r.nominativo, Qt::CaseInsensitive) != 0
-            && elimina.esegui({r.precedente}) > 0)
+            && elimina.esegui({r.precedente}) > 0) {
             ++m_eliminati;
+            m_scritti.remove(TabellaModem::chiave(r.precedente));
+        }
         ++m_elaborati;
         mostraContatori();
     }
@@ -189,14 +201,16 @@ void Importazione::ImportaAggiornamento(bool elenca)
         inserisciModem.esegui(valori);
     }
 
-    // E-mail addresses: all cleared, then refreshed from MODEM. The refresh leaves the
-    // updated counter alone: it counts stations replaced by the update file only.
+    // E-mail addresses: all cleared, then refreshed from modem.dbf by the rule of the listing
+    // (the first row of a callsign). The refresh leaves the updated counter alone: it counts
+    // stations replaced by the update file only.
     db.esegui(QStringLiteral("UPDATE VELMORIN SET EMAIL = ''"));
     Comando email(db, QStringLiteral("UPDATE VELMORIN SET EMAIL = ? WHERE NOMINATIVO = ?"));
     for (int i = 0; i < m_modem.righe(); ++i) {
         const QStringList &riga = m_modem.riga(i);
         passo();
-        email.esegui({nonNullo(riga.at(TabellaModem::PosEmail)), riga.at(TabellaModem::PosNominativo)});
+        if (m_modem.primaDelNominativo(i))
+            email.esegui({nonNullo(riga.at(TabellaModem::PosEmail)), riga.at(TabellaModem::PosNominativo)});
     }
 
     // The month of the update.

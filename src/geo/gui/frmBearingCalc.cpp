@@ -341,10 +341,9 @@ void frmBearingCalc::Command2_Click(int r)
         MsgBox(QStringLiteral("Coordinate inesatte!"), int{vbOKOnly} | vbExclamation);
         return;
     }
-    QString emisferoLat = LatQuadr[r]->currentText();
-    QString emisferoLon = LonQuadr[r]->currentText();
-    const double lat = ConvertiInDecimali(valoreCampo(LatGr[r]), valoreCampo(LatPr[r]), valoreCampo(LatSe[r]), emisferoLat);
-    const double lonEst = -ConvertiInDecimali(valoreCampo(LonGr[r]), valoreCampo(LonPr[r]), valoreCampo(LonSe[r]), emisferoLon);
+    // The exact value: a point on a square's south or west edge belongs to that square.
+    const double lat = GradiDecimali(valoreCampo(LatGr[r]), valoreCampo(LatPr[r]), valoreCampo(LatSe[r]), LatQuadr[r]->currentText());
+    const double lonEst = -GradiDecimali(valoreCampo(LonGr[r]), valoreCampo(LonPr[r]), valoreCampo(LonSe[r]), LonQuadr[r]->currentText());
     txtLocator[r]->setText(LocatorFromCoord(lat, lonEst));
 }
 

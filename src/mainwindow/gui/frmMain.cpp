@@ -418,14 +418,13 @@ void frmMain::MDIForm_Load()
 
 // ---- timers ---------------------------------------------------------------------------------
 
+// Runs from the event loop (also from the repaints of a long job that lets only repaints and
+// timers through): it never runs an event pass of its own, which would hand the user's held-back
+// clicks, keys and close requests to the windows in the middle of that job.
 void frmMain::Timer1_Timer()
 {
-    QPointer<frmMain> io(this);
     PosizioneTitolo = ProssimaPosizioneTitolo(PosizioneTitolo, static_cast<int>(TitoloApp.size()));
     setWindowTitle(TitoloApp.left(PosizioneTitolo));
-    LasciaLavorare();
-    if (!io)
-        return;
     if (m_logo) {
         if (daTwips(m_topLogo) != m_logo->y())
             m_topLogo = inTwips(m_logo->y());   // moved by someone else
@@ -435,7 +434,6 @@ void frmMain::Timer1_Timer()
         m_topLogo = ProssimoTopLogo(m_topLogo, campo);
         m_logo->move(m_logo->x(), daTwips(m_topLogo));
     }
-    LasciaLavorare();
 }
 
 void frmMain::Timer2_Timer()
