@@ -192,6 +192,7 @@ private slots:
     void importazioneContatori();
     void importazioneElencoGriglia();
     void nominativoDueVolte();
+    void testiArchiviatiComeLiCercaLaRicerca();
     void fallimentoLasciaArchivioIntatto_data();
     void fallimentoLasciaArchivioIntatto();
     void eseguiMostraMessaggio();
@@ -815,6 +816,27 @@ void TestAggiornamento::ricercaCartelle()
     QVERIFY(motivo.contains(QStringLiteral("modem.dbf")));
 }
 
+// The imported texts are stored as the archive keeps every callbook text (capitals, accented
+// letters included), so that "forlì" typed in a search finds them.
+void TestAggiornamento::testiArchiviatiComeLiCercaLaRicerca()
+{
+    test::ArchivioProva archivio(0);
+    VoceAggiornamento v = voce(QStringLiteral("IK4ABC"), QStringLiteral("ROSSI"), QStringLiteral("ALDO"), {},
+                               QStringLiteral("Aldò@posta.it"));
+    v.citta = QStringLiteral("Forlì");
+    v.indirizzo = QStringLiteral("Via Cantù 3");
+    QTemporaryDir dir;
+    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0601"), {v});
+    VistaProva vista;
+    const EsitoAggiornamento e = ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite());
+    QVERIFY2(e.riuscito, qPrintable(e.motivo));
+    auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT CITTA, INDIRIZZO, EMAIL FROM VELMORIN"));
+    QCOMPARE(rs->text(0), QStringLiteral("FORLÌ"));
+    QCOMPARE(rs->text(1), QStringLiteral("VIA CANTÙ 3"));
+    QCOMPARE(rs->text(2), QStringLiteral("AldÒ@posta.it"));
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE CITTA LIKE 'forlì*'")).toInt(), 1);
+}
+
 void TestAggiornamento::importazioneContatori()
 {
     test::ArchivioProva archivio(0);
@@ -1103,8 +1125,8 @@ void TestAggiornamento::strumentoCreaEImporta()
     QCOMPARE(out, QStringLiteral("Aggiornati: 1\nInseriti: 1\nEliminati: 0\n"));
     QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt(), righePrima + 1);
     QCOMPARE(colonna(QStringLiteral("IZ8NEW"), QStringLiteral("COGNOME")).toString(), QStringLiteral("D'ANGELO"));
-    QCOMPARE(colonna(QStringLiteral("IZ8NEW"), QStringLiteral("CITTA")).toString(), QStringLiteral("Napoli"));
-    QCOMPARE(colonna(QStringLiteral("IZ8NEW"), QStringLiteral("INDIRIZZO")).toString(), QStringLiteral("Via Forlì 2"));
+    QCOMPARE(colonna(QStringLiteral("IZ8NEW"), QStringLiteral("CITTA")).toString(), QStringLiteral("NAPOLI"));
+    QCOMPARE(colonna(QStringLiteral("IZ8NEW"), QStringLiteral("INDIRIZZO")).toString(), QStringLiteral("VIA FORLÌ 2"));
     QCOMPARE(colonna(esistente, QStringLiteral("EMAIL")).toString(), QStringLiteral("anna@posta.it"));
     QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT ValoreParam FROM Parametri WHERE NomeParam = 'DATAAGG'")).toString(),
              QStringLiteral("0901"));

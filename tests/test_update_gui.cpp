@@ -354,7 +354,7 @@ void TestAggiornaDBGui::nessunInputDuranteImportazione()
     QVERIFY(animazioneDuranteImportazione > 0);   // the title kept moving meanwhile
     QCOMPARE(w->Label8->text(), QStringLiteral("6/6"));
     QVERIFY(messaggi.messaggi.isEmpty());
-    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN WHERE NOMINATIVO LIKE 'IZ4AA_'")).toInt(), 3);
+    QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN WHERE NOMINATIVO LIKE 'IZ4AA?'")).toInt(), 3);
     // Once the import is over the held-back input arrives and the close goes through.
     QTRY_VERIFY(input > 0);
     QTRY_VERIFY(principale.isNull());

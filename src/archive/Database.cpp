@@ -417,6 +417,8 @@ bool Database::esisteTabella(const QString &tabella)
                   {tabella}).toInt() > 0;
 }
 
+int Database::righeCambiate() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
 qint64 Database::ultimoRowid() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
 void Database::registra(Recordset *rs) { m_recordset.insert(rs); }

@@ -94,6 +94,8 @@ public:
     bool esisteTabella(const QString &tabella);
 
     qint64 ultimoRowid() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE that ended.
+    int righeCambiate() const;
     // Grows at every row written through this connection, by any statement, and at every
     // rollback: recordsets re-read their row after it.
     quint64 generazione() const { return m_generazione; }

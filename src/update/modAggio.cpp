@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <optional>
-#include <sqlite3.h>
 
 #include "platform/Messaggi.h"
+#include "archive/Archivio.h"
 #include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "update/TabellaModem.h"
@@ -17,6 +17,17 @@ namespace {
 QString nonNullo(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
 // A statement prepared once and run for every record with its bound values.
+// The values of an INSERT INTO VELMORIN (COGNOME, NOME, NOMINATIVO, TEL, INDIRIZZO, CAP, CITTA, PR,
+// PRECEDENTE, QRA, BBS, EMAIL) as the archive stores them.
+QVariantList comeArchiviati(QVariantList valori)
+{
+    static const char *const colonne[] = {"COGNOME", "NOME", "NOMINATIVO", "TEL", "INDIRIZZO", "CAP",
+                                          "CITTA", "PR", "PRECEDENTE", "QRA", "BBS", "EMAIL"};
+    for (int i = 0; i < valori.size(); ++i)
+        valori[i] = TestoArchiviato(QStringLiteral("VELMORIN"), QString::fromLatin1(colonne[i]), valori.at(i));
+    return valori;
+}
+
 class Comando {
 public:
     Comando(Database &db, const QString &sql) : m_db(db), m_st(db.prepara(sql)) {}
@@ -26,7 +37,7 @@ public:
         m_st.lega(valori);
         while (m_st.passo()) {
         }
-        const int cambiate = sqlite3_changes(m_db.handle());
+        const int cambiate = m_db.righeCambiate();
         m_st.azzera();
         return cambiate;
     }
@@ -170,9 +181,9 @@ void Importazione::ImportaAggiornamento(bool elenca)
         else if (!m_scritti.contains(chiave))
             ++m_aggiornati;
         m_scritti.insert(chiave);
-        inserisci.esegui({nonNullo(r.cognome), nonNullo(r.nome), r.nominativo, nonNullo(r.tel), nonNullo(r.indirizzo),
-                   nonNullo(r.cap), nonNullo(r.citta), nonNullo(r.pr), nonNullo(r.precedente), nonNullo(r.qra),
-                   nonNullo(r.bbs), nonNullo(email)});
+        inserisci.esegui(comeArchiviati({nonNullo(r.cognome), nonNullo(r.nome), r.nominativo, nonNullo(r.tel),
+                                          nonNullo(r.indirizzo), nonNullo(r.cap), nonNullo(r.citta), nonNullo(r.pr),
+                                          nonNullo(r.precedente), nonNullo(r.qra), nonNullo(r.bbs), nonNullo(email)}));
         // A record naming itself as its previous callsign stays until the self-reference
         // clean-up below, which removes and counts it.
         if (!r.precedente.isEmpty() && r.precedente.compare(r.nominativo, Qt::CaseInsensitive) != 0
@@ -210,7 +221,9 @@ void Importazione::ImportaAggiornamento(bool elenca)
         const QStringList &riga = m_modem.riga(i);
         passo();
         if (m_modem.primaDelNominativo(i))
-            email.esegui({nonNullo(riga.at(TabellaModem::PosEmail)), riga.at(TabellaModem::PosNominativo)});
+            email.esegui({TestoArchiviato(QStringLiteral("VELMORIN"), QStringLiteral("EMAIL"),
+                                          nonNullo(riga.at(TabellaModem::PosEmail))),
+                          riga.at(TabellaModem::PosNominativo)});
     }
 
     // The month of the update.
