@@ -283,6 +283,9 @@ private:
     // White space runs count as one blank, none at the start of a paragraph.
     void caratteri(QStringView testo, const QTextCharFormat &f)
     {
+        // Only blanks across a line end: the indentation of a writer that lays out its XML.
+        if (testo.contains(QLatin1Char('\n')) && testo.trimmed().isEmpty())
+            return;
         QString t;
         t.reserve(testo.size());
         for (QChar c : testo) {

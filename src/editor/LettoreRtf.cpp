@@ -163,8 +163,10 @@ private:
             m_stato.destinazione = Stato::Destinazione::Salta;
             break;
         case '\'': {
-            if (m_pos + 2 > m_rtf.size())
+            if (m_pos + 2 > m_rtf.size()) {
+                m_pos = m_rtf.size();   // cut short: the end of the file
                 return;
+            }
             bool ok = false;
             const int valore = m_rtf.mid(m_pos, 2).toInt(&ok, 16);
             m_pos += 2;
