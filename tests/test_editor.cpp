@@ -55,6 +55,18 @@ QTextCursor seleziona(QTextDocument &doc, int da, int a)
     return c;
 }
 
+// Plain text, then bold text, then plain text again.
+void conGrassetto(QTextDocument &doc, const QString &prima, const QString &grassetto, const QString &dopo = QString())
+{
+    QTextCursor c(&doc);
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat g;
+    g.setFontWeight(QFont::Bold);
+    c.insertText(prima, QTextCharFormat());
+    c.insertText(grassetto, g);
+    c.insertText(dopo, QTextCharFormat());
+}
+
 QImage immagineDiProva()
 {
     QImage img(6, 4, QImage::Format_RGB32);
@@ -114,10 +126,9 @@ private slots:
     void numerazioneDelDocumento()
     {
         QTextDocument doc;
+        conGrassetto(doc, QString(), QStringLiteral("alpha"));
         QTextCursor c(&doc);
-        QTextCharFormat grassetto;
-        grassetto.setFontWeight(QFont::Bold);
-        c.insertText(QStringLiteral("alpha"), grassetto);
+        c.movePosition(QTextCursor::End);
         c.insertBlock();
         c.insertText(QStringLiteral("beta"));
         inserisciImmagine(c, immagineDiProva());
@@ -205,11 +216,7 @@ private slots:
     void grassettoSuUnaSelezioneInParteGrassetto()
     {
         QTextDocument doc;
-        QTextCursor c(&doc);
-        QTextCharFormat g;
-        g.setFontWeight(QFont::Bold);
-        c.insertText(QStringLiteral("plain "));
-        c.insertText(QStringLiteral("bold"), g);
+        conGrassetto(doc, QStringLiteral("plain "), QStringLiteral("bold"));
         QTextCursor sel = seleziona(doc, 0, 10);
         QVERIFY(!attributoAttivo(sel, Attributo::Grassetto));
         sel.mergeCharFormat(formatoAlternato(sel, Attributo::Grassetto));
@@ -306,12 +313,7 @@ private slots:
     void maiuscoleEMinuscole()
     {
         QTextDocument doc;
-        QTextCursor c(&doc);
-        QTextCharFormat g;
-        g.setFontWeight(QFont::Bold);
-        c.insertText(QStringLiteral("abc "));
-        c.insertText(QStringLiteral("straße"), g);
-        c.insertText(QStringLiteral(" xyz"));
+        conGrassetto(doc, QStringLiteral("abc "), QStringLiteral("straße"), QStringLiteral(" xyz"));
         QTextCursor sel = seleziona(doc, 2, 10);
         cambiaMaiuscole(sel, true);
         QCOMPARE(doc.toPlainText(), QString("abC STRASSE xyz"));

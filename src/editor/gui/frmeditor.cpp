@@ -170,11 +170,13 @@ frmeditor *ApriEditor()
         sotto->resize(daTwips(9600), daTwips(6600));
         sotto->move(0, 0);
         sotto->showMinimized();
+        f->Inizializza();
+        m->mdiArea()->setActiveSubWindow(sotto);
     } else {
         f->move(0, 0);
         f->showMinimized();
+        f->Inizializza();
     }
-    f->Inizializza();
     return f;
 }
 
@@ -365,7 +367,8 @@ void frmeditor::creaBarra()
             continue;
         }
         const QString chiave = QLatin1String(p.chiave);
-        QAction *a = Toolbar1->addAction(iconaEditor(chiave), p.suggerimento ? QLatin1String(p.suggerimento) : chiave);
+        // A button without a tooltip has no text either (Qt would show the text as its tooltip).
+        QAction *a = Toolbar1->addAction(iconaEditor(chiave), p.suggerimento ? QLatin1String(p.suggerimento) : QString());
         a->setObjectName(chiave);
         a->setData(chiave);
         a->setToolTip(p.suggerimento ? QLatin1String(p.suggerimento) : QString());

@@ -185,6 +185,8 @@ frmMain::frmMain()
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // The child windows close after this window's own part is gone: no more button updates.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (g_main == this)
         g_main = nullptr;
 }
