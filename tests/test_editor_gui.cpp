@@ -490,6 +490,36 @@ private slots:
         QCOMPARE(f->Modificato(), 0);
     }
 
+    void unFileCheNonSiScriveNonSiSovrascrive_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("dati");
+        QTest::newRow("RTF") << "lettera.rtf" << QByteArray("{\\rtf1 {\\b ciao}\\par}");
+        QTest::newRow("Markdown") << "note.md" << QByteArray("**ciao**\n");
+    }
+    void unFileCheNonSiScriveNonSiSovrascrive()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, dati);
+        QVERIFY(scrivi(percorso(nome), dati));
+        frmeditor *f = nuovo();
+        m_daAprire << percorso(nome);
+        f->mnuopen_Click();
+        QCOMPARE(formatoIn(f, 2).fontWeight(), int(QFont::Bold));
+        QCOMPARE(f->NomeFile(), percorso(nome));
+        scriviNellaCasella(f, "di nuovo ");
+        // Save asks a name: the original stays as it was
+        QVERIFY(!f->mnusave_Click());
+        QCOMPARE(m_chiesti, (QStringList{"Open", "Save As"}));
+        QCOMPARE(leggi(percorso(nome)), dati);
+        QCOMPARE(f->Modificato(), 1);
+        m_daSalvare << percorso("lettera.html");
+        f->Toolbar1_ButtonClick("save");
+        QCOMPARE(f->NomeFile(), percorso("lettera.html"));
+        QCOMPARE(f->Modificato(), 0);
+        QCOMPARE(leggi(percorso(nome)), dati);
+    }
+
     void inserisciUnFileRicco()
     {
         frmeditor *f = nuovo();

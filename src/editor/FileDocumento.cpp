@@ -59,6 +59,8 @@ FormatoScrittura formatoScrittura(const QString &percorso)
 
 bool formatoDiTesto(FormatoScrittura formato) { return formato != FormatoScrittura::Odt; }
 
+bool nomeScrivibile(const QString &percorso) { return !finisceCon(percorso, {".rtf", ".md", ".markdown"}); }
+
 FormatoLettura formatoLettura(const QByteArray &dati, const QString &percorso)
 {
     const QByteArray testa = inizio(dati, 16).toLower();

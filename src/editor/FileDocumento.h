@@ -21,6 +21,9 @@ enum class FormatoLettura { Html, Markdown, Rtf, Odt, Testo };
 FormatoScrittura formatoScrittura(const QString &percorso);
 FormatoLettura formatoLettura(const QByteArray &dati, const QString &percorso);
 bool formatoDiTesto(FormatoScrittura formato);   // true: the CR LF after the text applies
+// False for the names of formats the editor reads but does not write (RTF, Markdown):
+// a document from such a file is saved under another name, never over it.
+bool nomeScrivibile(const QString &percorso);
 
 // A plain file's bytes as text: UTF-16 or UTF-8 after their byte-order mark, UTF-8 when the
 // bytes are valid UTF-8, otherwise Windows-1252. Line breaks become '\n'.

@@ -551,8 +551,9 @@ bool frmeditor::scriviDocumento(const QString &percorso, bool crLfFinale)
 
 bool frmeditor::salvataggio(bool crLfFinale)
 {
+    // Untitled, or bound to a file of a format the editor does not write: a new name.
     QString percorso = m_nomeFile;
-    if (percorso.isEmpty()) {
+    if (percorso.isEmpty() || !nomeScrivibile(percorso)) {
         percorso = dialoghiEditor().salva(this, QStringLiteral("Save As"));
         if (percorso.isEmpty()) {
             casellaInUso()->setFocus();
