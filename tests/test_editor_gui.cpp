@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -1099,6 +1100,24 @@ private slots:
         m_daAprire << percorso("finta.bmp");
         f->Toolbar1_ButtonClick("image");
         QCOMPARE(testiMessaggi(), (QStringList{"Image Retrieve Error", "Image Retrieve Error"}));
+    }
+
+    void unImmagineIncollataEntraNelDocumento()
+    {
+        QVERIFY(immagineDellaProva().save(percorso("incollata.png")));
+        frmeditor *f = nuovo();
+        f->casellaInUso()->setFocus();
+        auto *dati = new QMimeData;
+        dati->setHtml("<p>vista <img src=\"" + QUrl::fromLocalFile(percorso("incollata.png")).toString() + "\"></p>");
+        QGuiApplication::clipboard()->setMimeData(dati);
+        QTest::keyClick(f->casellaInUso(), Qt::Key_V, Qt::ControlModifier);   // the box's own paste
+        QVERIFY(f->documento()->toPlainText().contains(QChar::ObjectReplacementCharacter));
+        QFile::remove(percorso("incollata.png"));
+        m_daSalvare << percorso("incollata.html");
+        QVERIFY(f->mnusave_Click());
+        const QByteArray html = leggi(percorso("incollata.html"));
+        QVERIFY(html.contains("data:image/png;base64,"));
+        QVERIFY(!html.contains("incollata.png"));
     }
 
     // ---- find and replace ---------------------------------------------------------------------------

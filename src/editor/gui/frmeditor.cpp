@@ -219,6 +219,13 @@ void CasellaTesto::mousePressEvent(QMouseEvent *e)
     m_finestra->MouseDown();
 }
 
+void CasellaTesto::insertFromMimeData(const QMimeData *origine)
+{
+    // Pasted or dropped formatted text may link pictures: they come inside the document.
+    QTextEdit::insertFromMimeData(origine);
+    incorporaImmagini(*document());
+}
+
 // ---- construction -----------------------------------------------------------------------------
 
 frmeditor::frmeditor(QWidget *genitore) : QMainWindow(genitore)
@@ -227,13 +234,8 @@ frmeditor::frmeditor(QWidget *genitore) : QMainWindow(genitore)
     setWindowTitle(Senzatitolo);
     resize(daTwips(9600), daTwips(6600));
 
-    m_doc = new QTextDocument(this);
-    m_riserva = new QTextDocument(this);
-    QFont base = m_doc->defaultFont();
-    base.setPointSize(10);
-    m_doc->setDefaultFont(base);
-    m_riserva->setDefaultFont(base);
-
+    // The boxes first, the documents after: children go in the order they came, so the
+    // boxes never outlive the documents they show.
     auto *centro = new QWidget(this);
     auto *disposizione = new QVBoxLayout(centro);
     disposizione->setContentsMargins(0, 0, 0, 0);
@@ -241,12 +243,18 @@ frmeditor::frmeditor(QWidget *genitore) : QMainWindow(genitore)
     editor->setObjectName(QStringLiteral("editor"));
     editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
     editor->setLineWrapColumnOrWidth(daTwips(25000));
-    editor->setDocument(m_doc);
     tmpeditor = new CasellaTesto(this, centro);
     tmpeditor->setObjectName(QStringLiteral("tmpeditor"));
     tmpeditor->setLineWrapMode(QTextEdit::WidgetWidth);
-    tmpeditor->setDocument(m_riserva);
     tmpeditor->hide();
+    m_doc = new QTextDocument(this);
+    m_riserva = new QTextDocument(this);
+    QFont base = m_doc->defaultFont();
+    base.setPointSize(10);
+    m_doc->setDefaultFont(base);
+    m_riserva->setDefaultFont(base);
+    editor->setDocument(m_doc);
+    tmpeditor->setDocument(m_riserva);
     disposizione->addWidget(editor);
     disposizione->addWidget(tmpeditor);
     setCentralWidget(centro);
@@ -261,7 +269,12 @@ frmeditor::frmeditor(QWidget *genitore) : QMainWindow(genitore)
     Form_Load();
 }
 
-frmeditor::~frmeditor() = default;
+frmeditor::~frmeditor()
+{
+    // The children go after this part of the window: none of their last signals reach it.
+    for (QObject *o : std::initializer_list<QObject *>{editor, tmpeditor, m_doc, m_riserva})
+        disconnect(o, nullptr, this, nullptr);
+}
 
 void frmeditor::creaMenu()
 {

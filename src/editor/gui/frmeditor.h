@@ -61,6 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void insertFromMimeData(const QMimeData *origine) override;
 
 private:
     frmeditor *m_finestra;
