@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 
+#include "editor/gui/frmeditor.h"
 #include "geo/gui/frmBearingCalc.h"
 #include "mainwindow/gui/frmMain.h"
 #include "startup/Modulo1.h"
@@ -27,7 +28,6 @@ void StatisticheInAttesa() {}                 // frmStatistiche
 void StatisticheCurioseInAttesa() {}          // frmStatistichePart
 void OpzioniInAttesa() {}                     // frmOptions
 void InformazioniInAttesa() {}                // frmAbout
-void NuovoDocumentoInAttesa() {}              // frmeditor
 void SfondoTiledInAttesa() {}                 // frmSfondoTiled
 void RidisegnaSfondoInAttesa() {}
 void AdattaSfondoInAttesa(QSize) {}
@@ -84,7 +84,7 @@ Collegamenti collegamentiPredefiniti()
     c.MostraStatisticheCuriose = StatisticheCurioseInAttesa;
     c.MostraOpzioni = OpzioniInAttesa;
     c.MostraInformazioni = InformazioniInAttesa;
-    c.NuovoDocumento = NuovoDocumentoInAttesa;
+    c.NuovoDocumento = [] { ApriEditor(); };
     c.ApriAggiornaDB = ApriAggiornaDB;
     c.CompattaDatabase = vel::CompattaDatabase;
     c.ScompattaAggiornamento = vel::ScompattaAggiornamento;

@@ -99,6 +99,23 @@ const Pulsante Pulsanti[] = {
     {"Left", "Giustificato a sinistra"}, {"Center", "Centrato"}, {"Right", "Giustificato a destra"},
 };
 
+// The buttons that act on the current document window.
+const char *const PulsantiDocumento[] = {"Save", "Print", "Bold", "Italic", "Underline", "Left", "Center", "Right"};
+
+// Every document window with unsaved work is asked before the program ends; false when one
+// of them keeps it running. Once the archive is closed (after a compaction) the end can no
+// longer be refused: the windows then only offer to save.
+bool documentiChiusi(frmMain *m)
+{
+    if (!m)
+        return true;
+    const bool annullabile = dbArchivio().aperto();
+    for (QMdiSubWindow *s : m->mdiArea()->subWindowList())
+        if (auto *d = dynamic_cast<FinestraDocumento *>(s->widget()); d && !d->lasciaChiudere(annullabile))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // ---- status panels --------------------------------------------------------------------------
@@ -168,6 +185,8 @@ frmMain::frmMain()
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // The child windows close after this window's own part is gone: no more button updates.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (g_main == this)
         g_main = nullptr;
 }
@@ -226,9 +245,9 @@ void frmMain::creaBarraStrumenti()
         a->setToolTip(QString::fromUtf8(p.suggerimento));
         connect(a, &QAction::triggered, this, [this, chiave] { tbToolBar_ButtonClick(chiave); });
     }
-    // Buttons without an action in this program stay visible but inert.
-    for (const char *inerte : {"Save", "Print", "Bold", "Italic", "Underline", "Left", "Center", "Right"})
-        pulsante(QLatin1String(inerte))->setEnabled(false);
+    // The document buttons come alive while a document window is the current child.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::aggiornaPulsantiDocumento);
+    aggiornaPulsantiDocumento();
 
     // The anchors of the pop-up menus: text-less labels at fixed places inside the toolbar.
     auto ancora = [&](const char *nome, int sinistra, int larghezza, int altezza) {
@@ -300,6 +319,19 @@ PannelloStato *frmMain::pannello(int numero) const
 QAction *frmMain::pulsante(const QString &chiave) const
 {
     return tbToolBar ? tbToolBar->findChild<QAction *>(chiave) : nullptr;
+}
+
+FinestraDocumento *frmMain::documentoAttivo() const
+{
+    QMdiSubWindow *s = m_mdi->currentSubWindow();
+    return s ? dynamic_cast<FinestraDocumento *>(s->widget()) : nullptr;
+}
+
+void frmMain::aggiornaPulsantiDocumento()
+{
+    const bool documento = documentoAttivo() != nullptr;
+    for (const char *chiave : PulsantiDocumento)
+        pulsante(QLatin1String(chiave))->setEnabled(documento);
 }
 
 int frmMain::larghezzaInterna() const
@@ -543,6 +575,10 @@ void frmMain::tbToolBar_ButtonClick(const QString &chiave)
         CopiaSelezione();
     else if (chiave == QLatin1String("Paste"))
         IncollaSelezione();
+    else if (FinestraDocumento *d = documentoAttivo())
+        for (const char *k : PulsantiDocumento)
+            if (chiave == QLatin1String(k))
+                d->comandoDocumento(chiave);
 }
 
 // ---- dialogs --------------------------------------------------------------------------------
@@ -665,6 +701,11 @@ void frmMain::MDIForm_Unload()
 void frmMain::closeEvent(QCloseEvent *e)
 {
     MDIForm_Unload();
+    // A document window with unsaved work kept the program running.
+    if (!g_chiusura) {
+        e->ignore();
+        return;
+    }
     e->accept();
 }
 
@@ -691,6 +732,8 @@ std::function<void()> impostaFineProgramma(std::function<void()> fine)
 
 void ChiudiApplicazione()
 {
+    if (!g_chiusura && !documentiChiusi(g_main))
+        return;
     g_chiusura = true;
     if (frmMain *m = g_main) {
         if (!m->isMinimized()) {

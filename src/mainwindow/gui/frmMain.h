@@ -17,6 +17,18 @@ namespace vel::gui {
 
 class PopupMenu;
 
+// A child window holding a document: the toolbar's document buttons act on it while it is
+// the current child, and the program asks it before ending.
+class FinestraDocumento {
+public:
+    virtual ~FinestraDocumento() = default;
+    // "Save", "Print", "Bold", "Italic", "Underline", "Left", "Center", "Right".
+    virtual void comandoDocumento(const QString &chiave) = 0;
+    // Offers to save unsaved work before the program ends; false (only when annullabile)
+    // keeps the program running.
+    virtual bool lasciaChiudere(bool annullabile) = 0;
+};
+
 // A status-bar panel that reports clicks.
 class PannelloStato : public QLabel {
     Q_OBJECT
@@ -98,6 +110,8 @@ public:
     PannelloStato *pannello(int numero) const;
     // The toolbar button with that key ("New" ... "Right").
     QAction *pulsante(const QString &chiave) const;
+    // The current child window when it holds a document (null otherwise).
+    FinestraDocumento *documentoAttivo() const;
     // The shaped logo windows placed by the load (may be null).
     QWidget *frmLogo() const { return m_logo; }
     QWidget *frmI0QQQ() const { return m_i0qqq; }
@@ -126,6 +140,7 @@ private:
     void agisci(const QString &menu, int indice);
     void inserimento();
     void segnaleCambioBarra(int indice, QWidget *barra);
+    void aggiornaPulsantiDocumento();
     QWidget *controlloAttivo() const;
 
     QMdiArea *m_mdi = nullptr;
@@ -141,7 +156,8 @@ private:
 frmMain *finestraPrincipale();
 // Creates, shows and loads the main window (the splash's OK).
 void creaFinestraPrincipale();
-// Every exit goes through here: saves the position unless minimized, stops timers, ends.
+// Every exit goes through here: document windows with unsaved work are asked first (and may
+// keep the program running), then the position is saved unless minimized, timers stop, it ends.
 void ChiudiApplicazione();
 // True once ChiudiApplicazione ran: long procedures stop at their next step.
 bool ApplicazioneInChiusura();
