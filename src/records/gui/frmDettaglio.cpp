@@ -651,13 +651,13 @@ bool frmDettaglio::VerificaDati()
                 } else {
                     r->remove();
                     m_scritte.removeAll(ultimo);
-                    m_sorgente->avvisaModifica();
                     // the callsign stays in its box as a new record to complete
                     m_nuovo = true;
                     m_chiave = QVariant();
                     m_modificato = !t.at(CampoNominativo).trimmed().isEmpty();
                     m_campoCambiato.fill(false);
                     m_campoCambiato[CampoNominativo] = m_modificato;
+                    m_sorgente->avvisaModifica();
                     aggiornaNavigazione();
                 }
             }
