@@ -147,6 +147,8 @@ private slots:
         auto *d = new frmDettaglio;
         d->CreaUtente(crea);
         d->ImpostaSorgente(sorgente());
+        // without an activity nothing can be typed
+        QVERIFY(d->txtFields[CampoCognome]->isReadOnly());
         d->ImpostaAttivita(attivita);
         d->mostra();
         QCOMPARE(d->cmdUpdate->isVisible(), mostrati.contains('U'));

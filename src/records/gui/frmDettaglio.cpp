@@ -87,6 +87,7 @@ void frmDettaglio::creaControlli()
         auto *e = new QLineEdit;
         e->setObjectName(QStringLiteral("txtFields%1").arg(i));
         e->setMaxLength(c.lunghezza);
+        e->setReadOnly(true);   // until an activity lets the user edit
         const int caratteri = std::min(c.lunghezza, 40);
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(std::max(caratteri, 6) + 1, QLatin1Char('W'))) / 2 + 16);
         l->setBuddy(e);
