@@ -14,6 +14,7 @@
 #include "geo/gui/frmBearingCalc.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/gui/Bussola.h"
+#include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 
@@ -411,15 +412,40 @@ void TestGeoGui::nominativoAssente()
     QCOMPARE(msg.messaggi.size(), 2);
     QVERIFY(msg.ultimoTesto().startsWith(QStringLiteral("Nominativo I0'; DROP TABLE VELMORIN; -- non in archivio!")));
     QVERIFY(dbArchivio().esisteTabella(QStringLiteral("VELMORIN")));
-    // Accepted: with no record offered the look-up ends without asking again.
+    // Accepted: the detail window offers a new record with the callsign; the row waits for it.
     msg.accoda(vbYes);
     f.invio(f.testo("txtNominat", 0));
     QCOMPARE(msg.messaggi.size(), 3);
+    QCOMPARE(finestreDettaglio().size(), 1);
+    QPointer<frmDettaglio> d = finestreDettaglio().first();
+    QCOMPARE(d->windowTitle(), QStringLiteral("Inserimento nuovo nominativo"));
+    QCOMPARE(d->attivita(), QStringLiteral("Inserisci"));
+    QCOMPARE(d->txtFields[2]->text(), QStringLiteral("I0ZZZ"));
+    QCOMPARE(d->focusWidget(), d->txtFields[0]);
+    QVERIFY(!f.pulsante("CercaLocator", 0)->isEnabled());
+    QVERIFY(!f.testo("txtNominat", 0)->isEnabled());
+    // given up: the look-up asks again (declined now) and the row is free again
+    msg.accoda(vbNo);
+    d->cmdAnnulla_Click();
+    QCOMPARE(msg.messaggi.size(), 4);
+    QVERIFY(f.pulsante("CercaLocator", 0)->isEnabled());
     QCOMPARE(f.testo("txtLocator", 0)->text(), QStringLiteral("JN45OL"));
+    // saved: the record just created is found and its locator shown
+    msg.accoda(vbYes);
+    f.invio(f.testo("txtNominat", 0));
+    d = finestreDettaglio().last();
+    QTest::keyClicks(d->txtFields[0], QStringLiteral("ZETA"));
+    QTest::keyClicks(d->txtFields[9], QStringLiteral("jn70fv"));
+    d->cmdClose_Click();
+    QCOMPARE(msg.messaggi.size(), 5);
+    QCOMPARE(f.testo("txtLocator", 0)->text(), QStringLiteral("JN70FV"));
+    QVERIFY(f.pulsante("CercaLocator", 0)->isEnabled());
+    dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'I0ZZZ'"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // An empty callsign does nothing at all.
     f.scrivi(f.testo("txtNominat", 0), QStringLiteral("   "));
     f.invio(f.testo("txtNominat", 0));
-    QCOMPARE(msg.messaggi.size(), 3);
+    QCOMPARE(msg.messaggi.size(), 5);
 }
 
 void TestGeoGui::operatoreIniziale()

@@ -87,6 +87,7 @@ private slots:
         c.MostraSceltaSfondi = nota("SceltaSfondi");
         c.RidisegnaSfondo = nota("RidisegnaSfondo");
         c.ScompattaAggiornamento = [] {};
+        c.RegistraUtente = [] {};   // no operator needed by the menus
         FlagMovLogo = false;
         AttivitaDettaglio.clear();
         m_main = new frmMain();

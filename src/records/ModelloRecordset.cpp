@@ -78,4 +78,10 @@ QString ModelloRecordset::didascalia(const QString &campo)
     return c;
 }
 
+QString ModelloRecordset::didascaliaMenu(const QString &campo)
+{
+    const QString c = campo.toUpper();
+    return c == QLatin1String("QRA") ? QStringLiteral("LOCATOR") : c;
+}
+
 } // namespace vel

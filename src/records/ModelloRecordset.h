@@ -29,6 +29,9 @@ public:
     // The caption a grid shows for a field: "PREC." for PRECEDENTE, "LOCATOR" for QRA, the
     // upper-cased name for the others.
     static QString didascalia(const QString &campo);
+    // The name a pop-up menu shows for a field: "LOCATOR" for QRA, the upper-cased name for the
+    // others (every other use keeps the field's own name).
+    static QString didascaliaMenu(const QString &campo);
 
 public slots:
     // Reads the count again: rows went or came (a full reset only when the count changed).

@@ -1,8 +1,6 @@
 #include "geo/gui/frmBearingCalc.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +19,7 @@
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/Bussola.h"
+#include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 
 namespace vel::gui {
@@ -238,34 +237,42 @@ void frmBearingCalc::CercaLocator_Click(int r)
             if (risposta != vbYes || !vivo)
                 return;
             rs->close();
-            if (!CreaNominativo(nominativo) || !vivo)
-                return;
+            // The look-up goes on when the detail window is finished.
+            CreaNominativo(nominativo, r);
+            return;
         }
     } catch (const DbError &e) {
         mostraErrore(e);
     }
 }
 
-bool frmBearingCalc::CreaNominativo(const QString &nominativo)
+bool frmBearingCalc::CreaNominativo(const QString &nominativo, int riga)
 {
-    QPointer<frmBearingCalc> vivo(this);
     auto rs = dbArchivio().apriRecordset(QueryNuovoNominativo);
     if (rs->recordCount() > 0)
         rs->moveLast();
     AttivitaDettaglio = QStringLiteral("Inserisci");
-    if (!ApriDettaglioInserimento(*rs, nominativo))
-        return false;
-    // The detail window is on top; everything keeps working until it closes.
-    while (DettaglioAperto)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    auto *finestra = qobject_cast<frmDettaglio *>(ApriDettaglioInserimento(*rs, nominativo));
     rs->close();
-    return !vivo.isNull();
+    if (!finestra)
+        return false;
+    // The row's look-up waits for its own window: not asked again meanwhile.
+    if (riga == 0 || riga == 1) {
+        txtNominat[riga]->setEnabled(false);
+        CercaLocator[riga]->setEnabled(false);
+        connect(finestra, &frmDettaglio::finished, this, [this, riga] {
+            txtNominat[riga]->setEnabled(true);
+            CercaLocator[riga]->setEnabled(true);
+            if (!ApplicazioneInChiusura())
+                CercaLocator_Click(riga);   // a record just created is found and its locator shown
+        });
+    }
+    return true;
 }
 
-bool ApriDettaglioInserimento(Recordset &, const QString &)
+QObject *ApriDettaglioInserimento(Recordset &rs, const QString &nominativo)
 {
-    // The record detail window is not part of the program yet: there is no record to offer.
-    return false;
+    return ApriDettaglioNuovo(rs, QStringLiteral("Inserimento nuovo nominativo"), AttivitaDettaglio, nominativo);
 }
 
 void frmBearingCalc::Command3_Click(int r)

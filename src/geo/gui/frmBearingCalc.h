@@ -37,9 +37,9 @@ public:
     void CoordFromCoord(const QString &locator, int riga);
     QString LocatorFromCoord(double latitudine, double longitudineEst) const;
     bool ControllaCoordinate(int riga);
-    // Creates the callsign through the detail window and waits for it to close. False when
-    // no record could be offered (the look-up then ends) or this window went away meanwhile.
-    bool CreaNominativo(const QString &nominativo);
+    // Offers a new record for the callsign in the detail window; false when none could be
+    // offered. For a row (0, 1) the look-up of that row runs again once the window is finished.
+    bool CreaNominativo(const QString &nominativo, int riga = -1);
 
     int bearingGradi(int indice) const { return BearingGradi.at(indice); }
 
@@ -66,9 +66,8 @@ private:
     std::array<int, 2> BearingGradi{0, 0};
 };
 
-// Offers a new callbook record for the callsign in the record detail window and returns
-// true once that window is shown (the caller then waits while DettaglioAperto is set).
-// Returns false while the program has no detail window to offer.
-bool ApriDettaglioInserimento(Recordset &rs, const QString &nominativo);
+// Offers a new callbook record for the callsign in the record detail window and returns that
+// window (it signals finished(bool) when it goes), or null when none could be offered.
+QObject *ApriDettaglioInserimento(Recordset &rs, const QString &nominativo);
 
 } // namespace vel::gui

@@ -6,7 +6,10 @@
 
 #include "editor/gui/frmeditor.h"
 #include "geo/gui/frmBearingCalc.h"
+#include "mainwindow/gui/Operatore.h"
 #include "mainwindow/gui/frmMain.h"
+#include "records/Dettaglio.h"
+#include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 #include "update/Scompatta.h"
 #include "update/gui/frmAggiornaDB.h"
@@ -19,10 +22,6 @@ namespace {
 
 void CercaPerInAttesa(int) {}                 // search by field and category lists
 void RicercaAvanzataInAttesa() {}             // frmAdvSearch
-void DettaglioInserimentoInAttesa() {}        // frmDettaglio "Maschera di inserimento"
-void RegistraUtenteInAttesa() {}              // current operator registration
-void CambiaUtenteInAttesa() {}                // "Cambia utente"
-void VisualizzaUtenteInAttesa() {}            // the operator's record in frmDettaglio
 void OMInQSOInAttesa() {}                     // frmOMInQSO
 void StatisticheInAttesa() {}                 // frmStatistiche
 void StatisticheCurioseInAttesa() {}          // frmStatistichePart
@@ -34,6 +33,15 @@ void AdattaSfondoInAttesa(QSize) {}
 void SceltaSfondiInAttesa() {}                // frm_sfondi
 void CalendarioInAttesa() {}                  // frmCalendario
 void FusiOrariInAttesa() {}                   // time-zone menu and clock
+
+// The data-management insertion: a new record in "Maschera di inserimento", on a set of its own
+// opened from rsSelezione as it is now (the next search may replace it).
+void ApriMascheraInserimento()
+{
+    const std::shared_ptr<Recordset> rs = rsSelezione;
+    if (rs && rs->isOpen())
+        ApriDettaglioNuovo(*rs, QStringLiteral("Maschera di inserimento"), AttivitaDettaglio);
+}
 
 // The background set has 29 pictures.
 int NumeroSfondiInAttesa() { return 29; }
@@ -74,10 +82,10 @@ Collegamenti collegamentiPredefiniti()
     Collegamenti c;
     c.CercaPer = CercaPerInAttesa;
     c.MostraRicercaAvanzata = RicercaAvanzataInAttesa;
-    c.ApriDettaglioInserimento = DettaglioInserimentoInAttesa;
-    c.RegistraUtente = RegistraUtenteInAttesa;
-    c.CambiaUtente = CambiaUtenteInAttesa;
-    c.VisualizzaOMperNOMINATIVO = VisualizzaUtenteInAttesa;
+    c.ApriDettaglioInserimento = ApriMascheraInserimento;
+    c.RegistraUtente = vel::gui::RegistraUtente;
+    c.CambiaUtente = vel::gui::CambiaUtente;
+    c.VisualizzaOMperNOMINATIVO = vel::gui::VisualizzaOMperNOMINATIVO;
     c.ApriBearingCalc = ApriBearingCalc;
     c.ApriOMInQSO = OMInQSOInAttesa;
     c.MostraStatistiche = StatisticheInAttesa;

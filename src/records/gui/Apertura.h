@@ -1,6 +1,6 @@
 #pragma once
-// How the searches open the windows of their results. Each entry starts at its real window;
-// tests replace entries to watch what a search opens.
+// How the searches open the windows of their results, and how a grid prints. Each entry starts
+// at its real function; tests replace entries to watch what a search opens.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -18,6 +18,9 @@ struct AperturaFinestre {
     // caption and activity ("Visualizza", "Inserisci", "Aggiorna", "Elimina").
     std::function<void(std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, const QString &attivita)>
         ApriDettaglio;
+    // Prints (destinazione 1) or previews (0) the rows of a window's data control.
+    std::function<void(std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, int destinazione)>
+        StampaReport;
 };
 
 // The table in use.

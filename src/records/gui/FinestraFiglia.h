@@ -1,0 +1,27 @@
+#pragma once
+// What the grid and the detail window share as child windows of the main window.
+#include <QSize>
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+namespace vel {
+class ErroreMotore;
+}
+
+namespace vel::gui {
+
+// Shows the window in the main window's area (a window of its own without one); it is
+// deleted when it closes. A size given is applied within the area.
+void MostraNellArea(QWidget *finestra, QSize dimensione = QSize());
+// The caption of the window and of its frame in the area.
+void ImpostaDidascalia(QWidget *finestra, const QString &testo);
+// Closes the window through its frame when it has one.
+void ChiudiNellArea(QWidget *finestra);
+// A button that Enter in another control does not press.
+QPushButton *NuovoPulsante(const QString &nome, const QString &testo);
+// "Errore: n description", critical, OK only.
+void MostraErroreMotore(const ErroreMotore &e);
+
+} // namespace vel::gui
