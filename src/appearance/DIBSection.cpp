@@ -1,6 +1,5 @@
 #include "appearance/DIBSection.h"
 
-#include <QVector>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +94,7 @@ std::vector<Corsa> corseTrasparenti(const cDIBSection &dib, quint32 colore)
     // outside the picture's rectangle, so it never cuts anything).
     const int colonne = passo / 3;
     std::vector<Corsa> corse;
+    corse.reserve(static_cast<size_t>(colonne) * 8);
     for (int c = 0; c < colonne; ++c) {
         bool aperta = false;
         int inizio = 0;
@@ -145,12 +145,15 @@ QRegion RegioneTrasparente(const cDIBSection &dib, quint32 coloreTrasparente)
     }
     // Row up to which each column is cut (exclusive).
     std::vector<int> tagliataFino(static_cast<size_t>(larghezza), 0);
-    QVector<QRect> rettangoli;
-    QVector<QPair<int, int>> campate, precedenti;   // opaque spans [da, a) of the row
+    std::vector<QRect> rettangoli;
+    rettangoli.reserve(static_cast<size_t>(altezza) * 4);
+    std::vector<int> campate, precedenti;   // opaque spans of the row: start, end, start, end...
+    campate.reserve(static_cast<size_t>(larghezza) + 1);
+    precedenti.reserve(static_cast<size_t>(larghezza) + 1);
     int inizioFascia = 0;
     auto chiudiFascia = [&](int fineFascia) {
-        for (const auto &[da, a] : precedenti)
-            rettangoli.append(QRect(da, inizioFascia, a - da, fineFascia - inizioFascia));
+        for (size_t i = 0; i + 1 < precedenti.size(); i += 2)
+            rettangoli.emplace_back(precedenti[i], inizioFascia, precedenti[i + 1] - precedenti[i], fineFascia - inizioFascia);
     };
     for (int r = 0; r < altezza; ++r) {
         for (int i = apre[static_cast<size_t>(r)]; i >= 0; i = prossima[static_cast<size_t>(i)]) {
@@ -159,29 +162,28 @@ QRegion RegioneTrasparente(const cDIBSection &dib, quint32 coloreTrasparente)
                 tagliataFino[static_cast<size_t>(c.colonna)] = c.fine;
         }
         campate.clear();
-        int da = -1;
+        bool aperta = false;
+        const int *taglio = tagliataFino.data();
         for (int c = 0; c < larghezza; ++c) {
-            const bool opaca = tagliataFino[static_cast<size_t>(c)] <= r;
-            if (opaca && da < 0)
-                da = c;
-            else if (!opaca && da >= 0) {
-                campate.append({da, c});
-                da = -1;
+            const bool opaca = taglio[c] <= r;
+            if (opaca != aperta) {
+                campate.push_back(c);
+                aperta = opaca;
             }
         }
-        if (da >= 0)
-            campate.append({da, larghezza});
+        if (aperta)
+            campate.push_back(larghezza);
         if (r == 0 || campate != precedenti) {
             if (r > 0)
                 chiudiFascia(r);
-            precedenti = campate;
+            precedenti.swap(campate);
             inizioFascia = r;
         }
     }
     chiudiFascia(altezza);
     QRegion regione;
-    if (!rettangoli.isEmpty())
-        regione.setRects(rettangoli.constData(), static_cast<int>(rettangoli.size()));
+    if (!rettangoli.empty())
+        regione.setRects(rettangoli.data(), static_cast<int>(rettangoli.size()));
     return regione;
 }
 

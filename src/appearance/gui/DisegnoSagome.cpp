@@ -276,8 +276,8 @@ QPixmap disegnaSfondoInformazioni(qreal densita)
 {
     const QSize dim = DimensioneInformazioni;
     const QRectF lastra(6, 26, dim.width() - 12, dim.height() - 32);
-    const QPointF medaglione(56, 54);
-    const qreal raggio = 44;
+    const QPointF medaglione(50, 50);
+    const qreal raggio = 42;
     QPainterPath sagoma;
     sagoma.addRoundedRect(lastra, 26, 26);
     sagoma.addEllipse(medaglione, raggio, raggio);
@@ -301,7 +301,7 @@ QPixmap disegnaSfondoInformazioni(qreal densita)
         // a faint globe in the lower right corner
         p.save();
         p.setClipRect(interno.adjusted(6, 6, -6, -6));
-        p.setOpacity(0.07);
+        p.setOpacity(0.05);
         globo(p, QPointF(interno.right() - 40, interno.bottom() - 30), 120, QColor(40, 80, 160), QColor(20, 40, 90));
         p.restore();
         // the medallion with the antenna

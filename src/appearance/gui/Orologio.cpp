@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "appearance/FusiOrari.h"
-#include "appearance/gui/Immagini.h"
 #include "appearance/gui/frmSfondoTiled.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Formato.h"
@@ -198,7 +197,6 @@ Orologio::Orologio(QWidget *genitore) : QWidget(genitore)
 {
     setObjectName(QStringLiteral("Orologio"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(Immagini::istanza().iconaProgramma());
     Clock1 = new OrologioAnalogico(this);
     connect(Clock1, &OrologioAnalogico::zonaCambiata, this, [this] { setWindowTitle(Clock1->zonaFusoOrario()); });
     setMinimumSize(80, 80);
@@ -271,12 +269,7 @@ void Menulook::GMTTime_Click(int indice)
 Orologio *ApriOrologio()
 {
     auto *o = new Orologio();
-    if (QMdiSubWindow *sotto = ApriInWorkspace(o, false)) {
-        sotto->setWindowIcon(Immagini::istanza().iconaProgramma());
-        sotto->resize(daTwips(3500), daTwips(3500));
-    } else {
-        o->resize(daTwips(3500), daTwips(3500));
-    }
+    ApriInWorkspace(o, false, QSize(daTwips(3500), daTwips(3500)));
     o->Clock1->impostaFusoOrario(OffsetFuso);
     o->Clock1->impostaZonaFusoOrario(NomeFuso);
     o->Form_Resize();
@@ -349,14 +342,15 @@ void frmCalendario::resizeEvent(QResizeEvent *e)
 
 void MostraCalendario()
 {
+    const QSize dimensione(daTwips(4700), daTwips(3200));
     if (!g_calendario) {
         g_calendario = new frmCalendario();
         g_calendario->setMinimumSize(g_calendario->Calendar1->minimumSizeHint());
-        if (QMdiSubWindow *sotto = ApriInWorkspace(g_calendario, false))
-            sotto->setWindowIcon(Immagini::istanza().iconaProgramma());
+        ApriInWorkspace(g_calendario, false, dimensione);
+    } else {
+        QWidget *f = cornice(g_calendario);
+        f->resize(dimensione.expandedTo(f->minimumSizeHint()));
     }
-    QWidget *f = cornice(g_calendario);
-    f->resize(qMax(daTwips(4700), f->minimumSizeHint().width()), qMax(daTwips(3200), f->minimumSizeHint().height()));
     g_calendario->setWindowTitle(DataOraComeTesto(QDateTime::currentDateTime()));
     PortaDavanti(g_calendario);
 }

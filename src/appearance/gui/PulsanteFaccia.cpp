@@ -81,6 +81,11 @@ void PulsanteFaccia::paintEvent(QPaintEvent *e)
     bordo.addRoundedRect(r, 4, 4);
     p.save();
     p.setClipPath(bordo);
+    // a disabled button shows its face faded into the window
+    if (!isEnabled()) {
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.setOpacity(0.3);
+    }
     const QSizeF d = m_faccia.deviceIndependentSize();
     const QPointF o = m_origineData ? QPointF(-m_origine) : QPointF((width() - d.width()) / 2, (height() - d.height()) / 2);
     p.drawPixmap(o, m_faccia);
@@ -90,12 +95,10 @@ void PulsanteFaccia::paintEvent(QPaintEvent *e)
     else if (underMouse())
         p.fillRect(rect(), QColor(255, 255, 255, 40));
     p.restore();
-    const bool scuro = m_testo.lightness() < 128;
+    const bool scuro = !isEnabled() || m_testo.lightness() < 128;
     p.setPen(QPen(scuro ? QColor(60, 70, 100, 200) : QColor(255, 255, 255, 200), hasFocus() ? 2.0 : 1.2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(bordo);
-    if (!isEnabled())
-        p.setOpacity(0.45);
     // the caption with a halo of the opposite colour, readable over any picture
     const QString testo = text();
     QFont f = font();
@@ -105,7 +108,7 @@ void PulsanteFaccia::paintEvent(QPaintEvent *e)
     p.setPen(scuro ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 150));
     for (const QPoint &d2 : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
         p.drawText(rect().translated(d2 + spinta), Qt::AlignCenter | Qt::TextShowMnemonic, testo);
-    p.setPen(m_testo);
+    p.setPen(isEnabled() ? m_testo : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.drawText(rect().translated(spinta), Qt::AlignCenter | Qt::TextShowMnemonic, testo);
 }
 

@@ -179,10 +179,12 @@ void SfondoInFondo()
         g_sfondo->lower();
 }
 
-QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa)
+QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa, QSize dimensione)
 {
     frmMain *m = finestraPrincipale();
     if (!m || !m->mdiArea()) {
+        if (dimensione.isValid())
+            finestra->resize(dimensione);
         finestra->show();
         return nullptr;
     }
@@ -195,11 +197,16 @@ QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa)
         sotto->setOption(QMdiSubWindow::RubberBandResize, false);
         sotto->adjustSize();
         sotto->setFixedSize(sotto->sizeHint());
+    } else if (dimensione.isValid()) {
+        sotto->resize(dimensione.expandedTo(sotto->minimumSizeHint()));
     }
     sotto->show();
-    // Never placed with its title bar out of reach.
-    if (sotto->x() < 0 || sotto->y() < 0)
-        sotto->move(qMax(0, sotto->x()), qMax(0, sotto->y()));
+    // Inside the workspace as far as it fits, never with its title bar out of reach.
+    const QSize area = m->mdiArea()->viewport()->size();
+    const int x = qMax(0, qMin(sotto->x(), area.width() - sotto->width()));
+    const int y = qMax(0, qMin(sotto->y(), area.height() - sotto->height()));
+    if (QPoint(x, y) != sotto->pos())
+        sotto->move(x, y);
     SfondoInFondo();
     return sotto;
 }

@@ -74,9 +74,10 @@ void AdattaSfondo(QSize twips);
 void SfondoInFondo();
 
 // A child window of the main window's workspace showing `finestra` (a top-level window when
-// there is no main window). Fixed: the window keeps the size of its content and offers no
-// maximize or minimize button.
-QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa);
+// there is no main window), placed inside the workspace as far as it fits. Fixed: the window
+// keeps the size of its content and offers no maximize or minimize button; otherwise it takes
+// the outer size `dimensione` when one is given.
+QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa, QSize dimensione = QSize());
 // An open window brought back to the front (restored if minimized).
 void PortaDavanti(QWidget *finestra);
 // Closes the window, with the child window that holds it in the workspace.

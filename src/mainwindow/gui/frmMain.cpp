@@ -132,6 +132,8 @@ frmMain::frmMain()
     setCentralWidget(m_mdi);
     setWindowTitle(TitoloApp);
     resize(daTwips(12000), daTwips(9000));
+    // every window of the program carries its icon
+    qApp->setWindowIcon(Immagini::istanza().iconaProgramma());
 
     creaMenuBar();
     creaBarraStrumenti();
