@@ -5,6 +5,7 @@ PACCHETTI=(
   libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
   libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  xdotool imagemagick
 )
 
 installa_dipendenze() {

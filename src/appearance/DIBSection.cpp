@@ -73,78 +73,26 @@ void cDIBSection::ClearUp()
 
 // ---- shape ------------------------------------------------------------------------------------
 
-namespace {
-
-struct Corsa {
-    int colonna;
-    int inizio;   // first screen row of the run
-    int fine;     // first screen row after it
-};
-
-// The vertical runs of the transparent colour, column by column, each from the top.
-std::vector<Corsa> corseTrasparenti(const cDIBSection &dib, quint32 colore)
-{
-    const uchar rosso = colore & 0xFF;
-    const uchar verde = (colore >> 8) & 0xFF;
-    const uchar blu = (colore >> 16) & 0xFF;
-    const int altezza = dib.Height();
-    const int passo = dib.BytesPerScanLine();
-    const uchar *bit = dib.DIBSectionBitsPtr();
-    // Up to one column more than the picture: the padding at the end of each row (always
-    // outside the picture's rectangle, so it never cuts anything).
-    const int colonne = passo / 3;
-    std::vector<Corsa> corse;
-    corse.reserve(static_cast<size_t>(colonne) * 8);
-    for (int c = 0; c < colonne; ++c) {
-        bool aperta = false;
-        int inizio = 0;
-        for (int r = 0; r < altezza; ++r) {
-            const uchar *p = bit + static_cast<qsizetype>(altezza - 1 - r) * passo + 3 * c;
-            const bool trasparente = p[0] == blu && p[1] == verde && p[2] == rosso;
-            if (trasparente && !aperta) {
-                inizio = r;
-                aperta = true;
-            } else if (!trasparente && aperta) {
-                corse.push_back({c, inizio, r});
-                aperta = false;
-            }
-        }
-        if (aperta)
-            corse.push_back({c, inizio, altezza});
-    }
-    return corse;
-}
-
-} // namespace
-
 QRegion RegioneTrasparente(const cDIBSection &dib, quint32 coloreTrasparente)
 {
     const int larghezza = dib.Width();
     const int altezza = dib.Height();
-    if (larghezza <= 0 || altezza <= 0 || !dib.DIBSectionBitsPtr())
+    const uchar *bit = dib.DIBSectionBitsPtr();
+    if (larghezza <= 0 || altezza <= 0 || !bit)
         return QRegion();
-    const std::vector<Corsa> corse = corseTrasparenti(dib, coloreTrasparente);
-    if (corse.empty())
-        return QRegion(0, 0, larghezza, altezza);
+    const uchar rosso = coloreTrasparente & 0xFF;
+    const uchar verde = (coloreTrasparente >> 8) & 0xFF;
+    const uchar blu = (coloreTrasparente >> 16) & 0xFF;
+    const int passo = dib.BytesPerScanLine();
 
-    // The rectangle minus every run, built in one go rather than one subtraction per run: the
-    // rows are swept once, the runs opening and closing on them, and rows with the same spans
-    // make one band (the banded form regions keep).
-    std::vector<int> apre(static_cast<size_t>(altezza), -1);   // first run opening on each row
-    std::vector<int> prossima(corse.size(), -1);                // next run opening on the same row
-    {
-        std::vector<int> ultima(static_cast<size_t>(altezza), -1);
-        for (int i = 0; i < static_cast<int>(corse.size()); ++i) {
-            const int r = corse[static_cast<size_t>(i)].inizio;
-            if (ultima[static_cast<size_t>(r)] < 0)
-                apre[static_cast<size_t>(r)] = i;
-            else
-                prossima[static_cast<size_t>(ultima[static_cast<size_t>(r)])] = i;
-            ultima[static_cast<size_t>(r)] = i;
-        }
-    }
-    // Row up to which each column is cut (exclusive).
-    std::vector<int> tagliataFino(static_cast<size_t>(larghezza), 0);
+    // The rectangle minus the vertical runs of the transparent colour. Every column is walked
+    // from the top of the picture down, a run opening at its first transparent pixel and
+    // closing at the next pixel of another colour (or at the bottom edge); the columns are
+    // walked together, row by row, so that the pixel bytes are read in memory order and the
+    // runs open on a row are that row's holes. (The bytes that pad each row to four make at
+    // most one more column, at the picture's right edge: a run there would cut nothing.)
+    // Rows with the same opaque spans make one band, the form regions keep, and the region is
+    // built in one go rather than one subtraction per run.
     std::vector<QRect> rettangoli;
     rettangoli.reserve(static_cast<size_t>(altezza) * 4);
     std::vector<int> campate, precedenti;   // opaque spans of the row: start, end, start, end...
@@ -153,25 +101,22 @@ QRegion RegioneTrasparente(const cDIBSection &dib, quint32 coloreTrasparente)
     int inizioFascia = 0;
     auto chiudiFascia = [&](int fineFascia) {
         for (size_t i = 0; i + 1 < precedenti.size(); i += 2)
-            rettangoli.emplace_back(precedenti[i], inizioFascia, precedenti[i + 1] - precedenti[i], fineFascia - inizioFascia);
+            rettangoli.emplace_back(precedenti[i], inizioFascia, precedenti[i + 1] - precedenti[i],
+                                    fineFascia - inizioFascia);
     };
     for (int r = 0; r < altezza; ++r) {
-        for (int i = apre[static_cast<size_t>(r)]; i >= 0; i = prossima[static_cast<size_t>(i)]) {
-            const Corsa &c = corse[static_cast<size_t>(i)];
-            if (c.colonna < larghezza)
-                tagliataFino[static_cast<size_t>(c.colonna)] = c.fine;
-        }
+        // screen row r is memory row height - 1 - r
+        const uchar *p = bit + static_cast<qsizetype>(altezza - 1 - r) * passo;
         campate.clear();
-        bool aperta = false;
-        const int *taglio = tagliataFino.data();
-        for (int c = 0; c < larghezza; ++c) {
-            const bool opaca = taglio[c] <= r;
-            if (opaca != aperta) {
+        bool opacaPrima = false;
+        for (int c = 0; c < larghezza; ++c, p += 3) {
+            const bool runAperto = p[0] == blu && p[1] == verde && p[2] == rosso;
+            if (runAperto == opacaPrima) {   // an opaque span starts or ends here
                 campate.push_back(c);
-                aperta = opaca;
+                opacaPrima = !runAperto;
             }
         }
-        if (aperta)
+        if (opacaPrima)
             campate.push_back(larghezza);
         if (r == 0 || campate != precedenti) {
             if (r > 0)

@@ -17,7 +17,7 @@ inline constexpr int LatoSfondoTiled = 128;                 // a background tile
 inline constexpr QSize DimensioneMiniatura(64, 48);         // a thumbnail of the chooser
 inline constexpr int AltezzaFascia = 56;                    // the band across the background
 inline constexpr int LatoAngolo = 132;                      // a corner piece
-inline constexpr QSize DimensioneInformazioni(540, 470);    // the about window
+inline constexpr QSize DimensioneInformazioni(540, 450);    // the about window
 
 class Immagini {
 public:
