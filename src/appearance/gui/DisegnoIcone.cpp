@@ -1,9 +1,10 @@
-// The drawn icons of the picture store: the 16-pixel icons of the menus (ilsIcons16), the
-// thumbnails of ImageList1 and the toolbar images of the main window.
+// The drawn icons of the picture store: the 16-pixel icons of the menus (ilsIcons16) and the
+// toolbar images of the main window.
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QtMath>
+#include <functional>
 
 #include "appearance/gui/Immagini.h"
 
@@ -378,10 +379,17 @@ void disegna(QPainter &p, int indice)
     }
 }
 
-QPixmap icona16(int indice)
+QPixmap tela(qreal densita)
 {
-    QPixmap px(Lato, Lato);
+    QPixmap px(qRound(Lato * densita), qRound(Lato * densita));
+    px.setDevicePixelRatio(densita);
     px.fill(Qt::transparent);
+    return px;
+}
+
+QPixmap icona16(int indice, qreal densita = 1.0)
+{
+    QPixmap px = tela(densita);
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
     disegna(p, indice);
@@ -389,10 +397,9 @@ QPixmap icona16(int indice)
 }
 
 // Text-formatting images of the toolbar.
-QPixmap lettera(const QString &testo, bool grassetto, bool corsivo, bool sottolineato)
+QPixmap lettera(const QString &testo, bool grassetto, bool corsivo, bool sottolineato, qreal densita)
 {
-    QPixmap px(Lato, Lato);
-    px.fill(Qt::transparent);
+    QPixmap px = tela(densita);
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
     QFont f(QStringLiteral("DejaVu Serif"));
@@ -406,12 +413,13 @@ QPixmap lettera(const QString &testo, bool grassetto, bool corsivo, bool sottoli
     return px;
 }
 
-QPixmap allineamento(Qt::Alignment come)
+QPixmap allineamento(Qt::Alignment come, qreal densita)
 {
-    QPixmap px(Lato, Lato);
-    px.fill(Qt::transparent);
+    QPixmap px = tela(densita);
     QPainter p(&px);
-    p.setPen(penna(Contorno, 1.0));
+    QPen righello = penna(Contorno, 1.0);
+    righello.setCapStyle(Qt::FlatCap);
+    p.setPen(righello);
     const int lunghe[] = {13, 9, 13, 9, 13};
     for (int i = 0; i < 5; ++i) {
         const int w = lunghe[i];
@@ -421,56 +429,51 @@ QPixmap allineamento(Qt::Alignment come)
         else if (come & Qt::AlignRight)
             x = Lato - 1 - w;
         const int y = 3 + i * 2;
-        p.drawLine(x, y, x + w - 1, y);
+        p.drawLine(QPointF(x, y + 0.5), QPointF(x + w, y + 0.5));
     }
     return px;
 }
 
 } // namespace
 
-void riempiIcone16(ImageList &lista)
+void riempiIcone16(ImageList &lista, qreal densita)
 {
     // Picture n + 1 of the list is menu icon n, from 0 to 65.
     lista.svuota();
     for (int i = 0; i <= 65; ++i)
-        lista.aggiungi(icona16(i));
+        lista.aggiungi(icona16(i, densita));
 }
 
-void riempiImageList1(ImageList &lista)
+namespace {
+// The toolbar's image in both densities, so it stays sharp on any screen.
+QIcon dueDensita(const std::function<QPixmap(qreal)> &disegna)
 {
-    // Thumbnails of the background set (29 pictures): thumbnail i stands for background i - 1.
-    lista.svuota();
-    for (int i = 0; i < 29; ++i) {
-        QPixmap px(48, 36);
-        const QColor base = QColor::fromHsv((i * 37) % 360, 70 + (i % 3) * 30, 235 - (i % 4) * 15);
-        px.fill(base);
-        QPainter p(&px);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(base.darker(135), 1.5));
-        const int passo = 6 + i % 5;
-        for (int x = -36; x < 48; x += passo)
-            p.drawLine(x, 36, x + 36, 0);
-        p.setPen(QPen(base.darker(170), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(px.rect().adjusted(0, 0, -1, -1));
-    }
+    QIcon icona;
+    icona.addPixmap(disegna(1.0));
+    icona.addPixmap(disegna(2.0));
+    return icona;
 }
+} // namespace
 
 QIcon iconaBarra(const QString &chiave)
 {
-    if (chiave == QLatin1String("New")) return QIcon(icona16(9));
-    if (chiave == QLatin1String("Open")) return QIcon(icona16(11));
-    if (chiave == QLatin1String("Save")) return QIcon(icona16(27));
-    if (chiave == QLatin1String("Print")) return QIcon(icona16(21));
-    if (chiave == QLatin1String("Cut")) return QIcon(icona16(1));
-    if (chiave == QLatin1String("Copy")) return QIcon(icona16(2));
-    if (chiave == QLatin1String("Paste")) return QIcon(icona16(0));
-    if (chiave == QLatin1String("Bold")) return QIcon(lettera(QStringLiteral("G"), true, false, false));
-    if (chiave == QLatin1String("Italic")) return QIcon(lettera(QStringLiteral("C"), false, true, false));
-    if (chiave == QLatin1String("Underline")) return QIcon(lettera(QStringLiteral("S"), false, false, true));
-    if (chiave == QLatin1String("Left")) return QIcon(allineamento(Qt::AlignLeft));
-    if (chiave == QLatin1String("Center")) return QIcon(allineamento(Qt::AlignHCenter));
-    if (chiave == QLatin1String("Right")) return QIcon(allineamento(Qt::AlignRight));
+    static const std::pair<const char *, int> menu[] = {{"New", 9},  {"Open", 11}, {"Save", 27}, {"Print", 21},
+                                                         {"Cut", 1},  {"Copy", 2},   {"Paste", 0}};
+    for (const auto &[nome, indice] : menu)
+        if (chiave == QLatin1String(nome))
+            return dueDensita([i = indice](qreal d) { return icona16(i, d); });
+    if (chiave == QLatin1String("Bold"))
+        return dueDensita([](qreal d) { return lettera(QStringLiteral("G"), true, false, false, d); });
+    if (chiave == QLatin1String("Italic"))
+        return dueDensita([](qreal d) { return lettera(QStringLiteral("C"), false, true, false, d); });
+    if (chiave == QLatin1String("Underline"))
+        return dueDensita([](qreal d) { return lettera(QStringLiteral("S"), false, false, true, d); });
+    if (chiave == QLatin1String("Left"))
+        return dueDensita([](qreal d) { return allineamento(Qt::AlignLeft, d); });
+    if (chiave == QLatin1String("Center"))
+        return dueDensita([](qreal d) { return allineamento(Qt::AlignHCenter, d); });
+    if (chiave == QLatin1String("Right"))
+        return dueDensita([](qreal d) { return allineamento(Qt::AlignRight, d); });
     return {};
 }
 

@@ -1,4 +1,4 @@
-// Pictures of the store, drawn at start so the program ships no bitmap files.
+// The splash picture and the backgrounds of the pop-up menus.
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,15 +11,17 @@
 
 namespace vel::gui {
 
-QPixmap disegnaSplash()
+QPixmap disegnaSplash(qreal densita)
 {
-    QImage img(260, 220, QImage::Format_ARGB32_Premultiplied);
+    QImage img(qRound(260 * densita), qRound(220 * densita), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(densita);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient cielo(0, 0, 0, img.height());
+    const QRectF area(0, 0, 260, 220);
+    QLinearGradient cielo(0, 0, 0, area.height());
     cielo.setColorAt(0, QColor(12, 24, 72));
     cielo.setColorAt(1, QColor(70, 110, 170));
-    p.fillRect(img.rect(), cielo);
+    p.fillRect(area, cielo);
     // globe with meridians and parallels
     const QPointF c(150, 120);
     const double r = 80;
@@ -56,7 +58,7 @@ QPixmap disegnaSplash()
     return QPixmap::fromImage(img);
 }
 
-QPixmap disegnaSfondo(int n)
+QPixmap disegnaSfondo(int n, qreal densita)
 {
     // Small seamless tiles, each with its own colour and texture.
     static const QColor base[] = {
@@ -66,13 +68,14 @@ QPixmap disegnaSfondo(int n)
     };
     const int i = ((n - 1) % 12 + 12) % 12;
     const int lato = 96;
-    QImage img(lato, lato, QImage::Format_RGB32);
+    const int pixel = qRound(lato * densita);
+    QImage img(pixel, pixel, QImage::Format_RGB32);
     std::mt19937 gen(static_cast<unsigned>(1000 + i));
     std::uniform_int_distribution<int> rumore(-14, 14);
-    for (int y = 0; y < lato; ++y) {
-        for (int x = 0; x < lato; ++x) {
-            const double fx = 2 * M_PI * x / lato;
-            const double fy = 2 * M_PI * y / lato;
+    for (int y = 0; y < pixel; ++y) {
+        for (int x = 0; x < pixel; ++x) {
+            const double fx = 2 * M_PI * x / pixel;
+            const double fy = 2 * M_PI * y / pixel;
             double onda = 0;
             switch (i % 4) {
             case 0: onda = 10 * std::sin(fx * 2 + 3 * std::sin(fy)); break;                       // marble
@@ -85,6 +88,7 @@ QPixmap disegnaSfondo(int n)
             img.setPixel(x, y, qRgb(qBound(0, b.red() + d, 255), qBound(0, b.green() + d, 255), qBound(0, b.blue() + d, 255)));
         }
     }
+    img.setDevicePixelRatio(densita);
     return QPixmap::fromImage(img);
 }
 

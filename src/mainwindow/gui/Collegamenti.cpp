@@ -1,9 +1,11 @@
 #include "mainwindow/gui/Collegamenti.h"
 
-#include <QFont>
-#include <QLabel>
-#include <QMdiArea>
-
+#include "appearance/gui/FinestreSagomate.h"
+#include "appearance/gui/Orologio.h"
+#include "appearance/gui/frmAbout.h"
+#include "appearance/gui/frmOptions.h"
+#include "appearance/gui/frmSfondoTiled.h"
+#include "appearance/gui/frm_sfondi.h"
 #include "editor/gui/frmeditor.h"
 #include "geo/gui/frmBearingCalc.h"
 #include "mainwindow/gui/Operatore.h"
@@ -25,14 +27,6 @@ void RicercaAvanzataInAttesa() {}             // frmAdvSearch
 void OMInQSOInAttesa() {}                     // frmOMInQSO
 void StatisticheInAttesa() {}                 // frmStatistiche
 void StatisticheCurioseInAttesa() {}          // frmStatistichePart
-void OpzioniInAttesa() {}                     // frmOptions
-void InformazioniInAttesa() {}                // frmAbout
-void SfondoTiledInAttesa() {}                 // frmSfondoTiled
-void RidisegnaSfondoInAttesa() {}
-void AdattaSfondoInAttesa(QSize) {}
-void SceltaSfondiInAttesa() {}                // frm_sfondi
-void CalendarioInAttesa() {}                  // frmCalendario
-void FusiOrariInAttesa() {}                   // time-zone menu and clock
 
 // The data-management insertion: a new record in "Maschera di inserimento", on a set of its own
 // opened from rsSelezione as it is now (the next search may replace it).
@@ -41,38 +35,6 @@ void ApriMascheraInserimento()
     const std::shared_ptr<Recordset> rs = rsSelezione;
     if (rs && rs->isOpen())
         ApriDettaglioNuovo(*rs, QStringLiteral("Maschera di inserimento"), AttivitaDettaglio);
-}
-
-// The background set has 29 pictures.
-int NumeroSfondiInAttesa() { return 29; }
-
-// Stand-ins for the shaped logo windows: small badges the main window can slide and park.
-QWidget *badge(frmMain *principale, const QString &testo, const QColor &colore)
-{
-    if (!principale || !principale->mdiArea())
-        return nullptr;
-    auto *l = new QLabel(testo, principale->mdiArea()->viewport());
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border: 2px solid #202040;"
-                                    " border-radius: 6px; padding: 2px 8px; }")
-                         .arg(colore.name()));
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->adjustSize();
-    return l;
-}
-
-QWidget *LogoInAttesa(frmMain *principale)
-{
-    return badge(principale, QStringLiteral("ORSALIND"), QColor(40, 70, 140));
-}
-
-QWidget *I0QQQInAttesa(frmMain *principale)
-{
-    return badge(principale, QStringLiteral("I0QQQ"), QColor(140, 40, 40));
 }
 
 } // namespace
@@ -90,21 +52,21 @@ Collegamenti collegamentiPredefiniti()
     c.ApriOMInQSO = OMInQSOInAttesa;
     c.MostraStatistiche = StatisticheInAttesa;
     c.MostraStatisticheCuriose = StatisticheCurioseInAttesa;
-    c.MostraOpzioni = OpzioniInAttesa;
-    c.MostraInformazioni = InformazioniInAttesa;
+    c.MostraOpzioni = MostraOpzioni;
+    c.MostraInformazioni = MostraInformazioni;
     c.NuovoDocumento = [] { ApriEditor(); };
     c.ApriAggiornaDB = ApriAggiornaDB;
     c.CompattaDatabase = vel::CompattaDatabase;
     c.ScompattaAggiornamento = vel::ScompattaAggiornamento;
-    c.NumeroSfondi = NumeroSfondiInAttesa;
-    c.MostraSfondoTiled = SfondoTiledInAttesa;
-    c.RidisegnaSfondo = RidisegnaSfondoInAttesa;
-    c.AdattaSfondo = AdattaSfondoInAttesa;
-    c.MostraSceltaSfondi = SceltaSfondiInAttesa;
-    c.CreaLogo = LogoInAttesa;
-    c.CreaI0QQQ = I0QQQInAttesa;
-    c.MostraCalendario = CalendarioInAttesa;
-    c.MostraFusiOrari = FusiOrariInAttesa;
+    c.NumeroSfondi = NumeroSfondiTiled;
+    c.MostraSfondoTiled = MostraSfondoTiled;
+    c.RidisegnaSfondo = static_cast<void (*)()>(RidisegnaSfondo);
+    c.AdattaSfondo = AdattaSfondo;
+    c.MostraSceltaSfondi = MostraSceltaSfondi;
+    c.CreaLogo = CreaLogo;
+    c.CreaI0QQQ = CreaI0QQQ;
+    c.MostraCalendario = MostraCalendario;
+    c.MostraFusiOrari = MostraFusiOrari;
     return c;
 }
 

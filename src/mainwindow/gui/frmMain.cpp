@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +19,7 @@
 
 #include <dlfcn.h>
 
+#include "appearance/Sfondi.h"
 #include "mainwindow/Animazione.h"
 #include "mainwindow/gui/Collegamenti.h"
 #include "appearance/gui/Immagini.h"
@@ -149,6 +149,8 @@ frmMain::frmMain()
     setCentralWidget(m_mdi);
     setWindowTitle(TitoloApp);
     resize(daTwips(12000), daTwips(9000));
+    // every window of the program carries its icon
+    qApp->setWindowIcon(Immagini::istanza().iconaProgramma());
 
     creaMenuBar();
     creaBarraStrumenti();
@@ -397,19 +399,14 @@ void frmMain::MDIForm_Load()
     PosizioneTitolo = 0;
     Timer1->start();
 
-    // 2, 3: the background picture
+    // 2, 3: the background picture (a random one unless the stored one is kept and valid)
     const int sfondi = c.NumeroSfondi ? c.NumeroSfondi() : 0;
-    if (sfondi > 0) {
-        if (ParSfondo == 0)
-            ParSfondo = QRandomGenerator::global()->bounded(sfondi);
-        if (!FlagSfondo)
-            ParSfondo = QRandomGenerator::global()->bounded(sfondi);
-    }
-    // 4
+    if (sfondi > 0)
+        ParSfondo = SfondoIniziale(ParSfondo, FlagSfondo, sfondi);
+    // 4: stored, the row added if the archive has none
     if (dbArchivio().aperto()) {
         try {
-            dbArchivio().esegui(QStringLiteral("UPDATE Parametri SET ValoreParam = ? WHERE NomeParam = 'sfondo';"),
-                                {QString::number(ParSfondo)});
+            SalvaSfondo(ParSfondo);
         } catch (const DbError &e) {
             segnalaErrore(e);
         }
@@ -522,11 +519,11 @@ void frmMain::CambiaSfondo(int modo)
     switch (modo) {
     case 0:
         if (sfondi > 0)
-            ParSfondo = (ParSfondo + 1) % sfondi;
+            ParSfondo = SfondoSuccessivo(ParSfondo, sfondi);
         break;
     case 1:
         if (sfondi > 0)
-            ParSfondo = QRandomGenerator::global()->bounded(sfondi);
+            ParSfondo = SfondoCasuale(sfondi);
         break;
     case 2:
         c.MostraSceltaSfondi();

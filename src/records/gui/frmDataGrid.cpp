@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "appearance/gui/Immagini.h"
+#include "appearance/gui/frmSfondoTiled.h"
 #include "archive/JetSql.h"
 #include "archive/Recordset.h"
 #include "platform/Formato.h"
@@ -605,5 +606,12 @@ frmDataGrid *ApriGrigliaSu(std::shared_ptr<SorgenteDati> sorgente, const QString
 }
 
 QList<frmDataGrid *> finestreGriglia() { return aperte(); }
+
+// The background window stays behind every child, whatever size this one takes.
+void frmDataGrid::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    SfondoInFondo();
+}
 
 } // namespace vel::gui

@@ -80,6 +80,7 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     enum class TipoMenu { Cerca, Filtra, Ordina };

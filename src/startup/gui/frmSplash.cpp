@@ -66,6 +66,8 @@ bool frmSplash::Form_Load()
     lblVersion->setText(VersioneProgramma());
     lblPlatform->setText(QStringLiteral("Linux"));
     Image1->setPixmap(Immagini::istanza().picSplash());
+    Image2->setPixmap(Immagini::istanza().icona32());
+    Image2->setAlignment(Qt::AlignCenter);
     // disabled: it never takes a click, but keeps its colours
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->lower();
