@@ -6,6 +6,8 @@
 
 #include "geo/gui/frmBearingCalc.h"
 #include "mainwindow/gui/frmMain.h"
+#include "search/gui/Selezione.h"
+#include "search/gui/frmAdvSearch.h"
 #include "startup/Modulo1.h"
 #include "update/Scompatta.h"
 #include "update/gui/frmAggiornaDB.h"
@@ -16,8 +18,6 @@ namespace {
 // ---- placeholders of the windows still to come -----------------------------------------------
 // Each does nothing yet; the window that takes its place is named beside it.
 
-void CercaPerInAttesa(int) {}                 // search by field and category lists
-void RicercaAvanzataInAttesa() {}             // frmAdvSearch
 void DettaglioInserimentoInAttesa() {}        // frmDettaglio "Maschera di inserimento"
 void RegistraUtenteInAttesa() {}              // current operator registration
 void CambiaUtenteInAttesa() {}                // "Cambia utente"
@@ -72,8 +72,8 @@ QWidget *I0QQQInAttesa(frmMain *principale)
 Collegamenti collegamentiPredefiniti()
 {
     Collegamenti c;
-    c.CercaPer = CercaPerInAttesa;
-    c.MostraRicercaAvanzata = RicercaAvanzataInAttesa;
+    c.CercaPer = vel::gui::CercaPer;
+    c.MostraRicercaAvanzata = MostraRicercaAvanzata;
     c.ApriDettaglioInserimento = DettaglioInserimentoInAttesa;
     c.RegistraUtente = RegistraUtenteInAttesa;
     c.CambiaUtente = CambiaUtenteInAttesa;
