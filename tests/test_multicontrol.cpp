@@ -138,6 +138,14 @@ private slots:
         c.elenco()->hidePopup();
         c.setSelectedIndex(N - 1);
         QCOMPARE(c.value(), QStringLiteral("LOCALITA 0999999"));
+        // two columns: the values beside the texts
+        c.setControlType(MultiControl::ElencoDueColonne);
+        c.elenco()->showPopup();
+        QTRY_VERIFY(c.elenco()->view()->isVisible());
+        QCOMPARE(c.elenco()->view()->model()->columnCount(), 2);
+        c.elenco()->hidePopup();
+        c.setSelectedIndex(N / 2);
+        QCOMPARE(c.value(), testi.at(N / 2));
     }
 };
 

@@ -40,6 +40,9 @@ int esegui(Contesto &ctx, const QString &archivio, const Ricerca &ricerca)
     try {
         Database db;
         db.apri(archivio, impostazioni::passwordArchivio());
+        // One read transaction for the whole output: rows read one by one would each take and
+        // release the file's lock and check its first page again.
+        Transazione lettura(db);
         const EsitoSelezione esito = ApriSelezione(db, ConOrdine(ricerca.query, QStringLiteral("NOMINATIVO")));
         if (esito.conteggio == 0) {
             ctx.err << MessaggioNonInArchivio(ricerca.descrizione).replace(QLatin1Char('\r'), QLatin1Char('\n'))

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
+#include <QTableView>
 
 #include "platform/Formato.h"
 
@@ -64,6 +64,9 @@ MultiControl::MultiControl(QWidget *parent) : QWidget(parent)
     // Never measures every item: a long list keeps a width of its own.
     m_elenco->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_elenco->setMinimumContentsLength(8);
+    // An open list of at most 15 rows with a scroll bar: a style that sizes its pop-up to every
+    // item would measure them all (seconds for a million).
+    m_elenco->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_elenco->setMaxVisibleItems(15);
 
     auto *l = new QHBoxLayout(this);
@@ -124,15 +127,19 @@ void MultiControl::aggiornaTipo(int precedente)
     const bool dueColonne = m_tipo == ElencoDueColonne;
     m_ricostruzione = true;
     if (dueColonne) {
-        auto *vista = new QTreeView(m_elenco);
-        vista->setRootIsDecorated(false);
-        vista->setHeaderHidden(true);
-        vista->setAllColumnsShowFocus(true);
-        vista->setUniformRowHeights(true);
-        vista->setItemsExpandable(false);
-        vista->header()->setStretchLastSection(true);
-        vista->header()->setResizeContentsPrecision(200);
-        vista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // a table keeps no per-row layout: a million rows open at once
+        auto *vista = new QTableView(m_elenco);
+        vista->setShowGrid(false);
+        vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+        vista->setSelectionMode(QAbstractItemView::SingleSelection);
+        vista->setWordWrap(false);
+        vista->verticalHeader()->hide();
+        vista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        vista->verticalHeader()->setDefaultSectionSize(vista->fontMetrics().height() + 4);
+        vista->horizontalHeader()->hide();
+        vista->horizontalHeader()->setResizeContentsPrecision(200);
+        vista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        vista->horizontalHeader()->setStretchLastSection(true);
         m_elenco->setView(vista);
     } else {
         auto *vista = new QListView(m_elenco);
