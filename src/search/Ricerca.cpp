@@ -205,6 +205,18 @@ EsitoSelezione ApriSelezione(Database &db, const QueryParametrica &query)
     return e;
 }
 
+int ScorriSelezione(Database &db, const QueryParametrica &query, const std::function<void(const Statement &)> &riga)
+{
+    Statement st = db.prepara(Database::inSqlite(query.sql, Dialetto::Jet));
+    st.lega(query.parametri);
+    int righe = 0;
+    while (st.passo()) {
+        riga(st);
+        ++righe;
+    }
+    return righe;
+}
+
 QueryParametrica ConOrdine(const QueryParametrica &query, const QString &colonna)
 {
     QueryParametrica q = query;

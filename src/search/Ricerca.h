@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace vel {
 
 class Database;
 class Recordset;
+class Statement;
 
 // A recordset as a value matrix indexed [column][row] from 0.
 using Matrice = QVector<QVector<QVariant>>;
@@ -113,6 +115,9 @@ struct EsitoSelezione {
 
 // Opens the query on the archive and counts its rows.
 EsitoSelezione ApriSelezione(Database &db, const QueryParametrica &query);
+// The rows of the query in one forward pass, without a recordset (for a reader that only
+// prints them): `riga` gets the statement standing on each row. Returns how many rows there were.
+int ScorriSelezione(Database &db, const QueryParametrica &query, const std::function<void(const Statement &)> &riga);
 // The query ordered by a column of the callbook (the final ";" or blank dropped).
 QueryParametrica ConOrdine(const QueryParametrica &query, const QString &colonna);
 // The not-found message: the description, a carriage return, "non in archivio!".

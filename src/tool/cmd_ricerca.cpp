@@ -1,9 +1,10 @@
 // The searches of the main window from the command line: by field, by category list and the
 // advanced search. They build and open the same query the windows do and print its rows.
 #include <QFileInfo>
+#include <cstdio>
+#include <sqlcipher/sqlite3.h>
 
 #include "archive/Database.h"
-#include "archive/Recordset.h"
 #include "platform/Impostazioni.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
@@ -40,27 +41,32 @@ int esegui(Contesto &ctx, const QString &archivio, const Ricerca &ricerca)
     try {
         Database db;
         db.apri(archivio, impostazioni::passwordArchivio());
-        // One read transaction for the whole output: rows read one by one would each take and
-        // release the file's lock and check its first page again.
-        Transazione lettura(db);
-        const EsitoSelezione esito = ApriSelezione(db, ConOrdine(ricerca.query, QStringLiteral("NOMINATIVO")));
-        if (esito.conteggio == 0) {
+        // The rows are printed as they are read, in one pass over the archive; the bytes of each
+        // value go out as the archive holds them (UTF-8).
+        QByteArray uscita;
+        const auto stampa = [&uscita](const Statement &st) {
+            sqlite3_stmt *s = st.handle();
+            const int colonne = sqlite3_column_count(s);
+            for (int i = 0; i < colonne; ++i) {
+                if (i > 0)
+                    uscita += '\t';
+                if (const unsigned char *testo = sqlite3_column_text(s, i))
+                    uscita.append(reinterpret_cast<const char *>(testo), sqlite3_column_bytes(s, i));
+            }
+            uscita += '\n';
+            if (uscita.size() >= 1 << 16) {
+                std::fwrite(uscita.constData(), 1, static_cast<size_t>(uscita.size()), stdout);
+                uscita.clear();
+            }
+        };
+        const int righe = ScorriSelezione(db, ConOrdine(ricerca.query, QStringLiteral("NOMINATIVO")), stampa);
+        ctx.out.flush();
+        std::fwrite(uscita.constData(), 1, static_cast<size_t>(uscita.size()), stdout);
+        std::fflush(stdout);
+        if (righe == 0) {
             ctx.err << MessaggioNonInArchivio(ricerca.descrizione).replace(QLatin1Char('\r'), QLatin1Char('\n'))
                     << Qt::endl;
             return 1;
-        }
-        Recordset &rs = *esito.rs;
-        const int campi = rs.fieldCount();
-        QString riga;
-        for (; !rs.eof(); rs.moveNext()) {
-            riga.clear();
-            for (int i = 0; i < campi; ++i) {
-                if (i > 0)
-                    riga += QLatin1Char('\t');
-                riga += rs.text(i);
-            }
-            riga += QLatin1Char('\n');
-            ctx.out << riga;
         }
         return 0;
     } catch (const DbError &e) {
