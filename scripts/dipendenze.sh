@@ -3,7 +3,7 @@ PACCHETTI=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
   libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
-  libbenchmark-dev
+  libbenchmark-dev hyperfine
   fonts-dejavu-core xvfb xauth
   xdotool imagemagick
 )

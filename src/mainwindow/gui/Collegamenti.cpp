@@ -12,6 +12,8 @@
 #include "mainwindow/gui/frmMain.h"
 #include "records/Dettaglio.h"
 #include "records/gui/frmDettaglio.h"
+#include "search/gui/Selezione.h"
+#include "search/gui/frmAdvSearch.h"
 #include "startup/Modulo1.h"
 #include "update/Scompatta.h"
 #include "update/gui/frmAggiornaDB.h"
@@ -22,8 +24,6 @@ namespace {
 // ---- placeholders of the windows still to come -----------------------------------------------
 // Each does nothing yet; the window that takes its place is named beside it.
 
-void CercaPerInAttesa(int) {}                 // search by field and category lists
-void RicercaAvanzataInAttesa() {}             // frmAdvSearch
 void OMInQSOInAttesa() {}                     // frmOMInQSO
 void StatisticheInAttesa() {}                 // frmStatistiche
 void StatisticheCurioseInAttesa() {}          // frmStatistichePart
@@ -42,8 +42,8 @@ void ApriMascheraInserimento()
 Collegamenti collegamentiPredefiniti()
 {
     Collegamenti c;
-    c.CercaPer = CercaPerInAttesa;
-    c.MostraRicercaAvanzata = RicercaAvanzataInAttesa;
+    c.CercaPer = vel::gui::CercaPer;
+    c.MostraRicercaAvanzata = MostraRicercaAvanzata;
     c.ApriDettaglioInserimento = ApriMascheraInserimento;
     c.RegistraUtente = vel::gui::RegistraUtente;
     c.CambiaUtente = vel::gui::CambiaUtente;

@@ -3,15 +3,21 @@
 // maxChar characters and, when the caller offers a list, the small check box that turns the
 // field into a pick list. The answer is the text as typed (or the chosen value); a cancelled
 // question answers "ANNULLA RICHIESTA".
+#include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 #include <optional>
 
-class QWidget;
+class QCheckBox;
+class QLabel;
+class QPushButton;
 
 namespace vel::gui {
+
+class MultiControl;
 
 struct Domanda {
     QString titolo;                  // window caption
@@ -29,5 +35,52 @@ QString ChiediInput(const Domanda &domanda);
 
 // Test seam: when set, answers every question instead of the dialog.
 inline std::function<QString(const Domanda &)> rispostaInputDiProva;
+
+// The dialog itself. ChiediInput makes a new one for every question, so nothing of an earlier
+// question (list, ticked box, typed text) is ever left over.
+class XInput : public QDialog {
+    Q_OBJECT
+public:
+    explicit XInput(QWidget *proprietario = nullptr);
+
+    // Maximum length of the answer (also the field's).
+    void MaxChar(int New_MaxChar);
+    int maxChar() const { return m_maxChar; }
+    // The list offered through the check box (nullopt: none; the box is hidden).
+    void ImpostaValori(const std::optional<QVector<QVector<QVariant>>> &New_Matr);
+    // Paints the picture again and again over the whole window (inside its paint event).
+    static void Tile(const QPixmap &pic, QWidget *frm);
+
+    // ---- events ----------------------------------------------------------------------------
+    void Check1_Click();
+    void CaricaLista();
+    void OK_Click();
+    void Annulla_Click();
+
+    // ---- controls and form values ------------------------------------------------------------
+    QLabel *Label1 = nullptr;
+    MultiControl *MCont1 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QPushButton *OK = nullptr;
+    QPushButton *Annulla = nullptr;
+    QLabel *SSPanel1 = nullptr;        // "Caricamento dati. Attendere ..."
+    QPixmap Picture1;                  // the background tile
+    bool ListaCaricata = false;
+    int TipoLista = 0;
+
+    // Every way of dismissing the dialog other than OK (the close box, Esc) is Annulla.
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;   // Form_Paint
+    void showEvent(QShowEvent *e) override;     // Form_Activate
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void Form_Load();
+
+    int m_maxChar = 0;
+    std::optional<QVector<QVector<QVariant>>> m_matriceValori;
+};
 
 } // namespace vel::gui
