@@ -1,8 +1,12 @@
-// Compaction: the rename / export / delete flow and its failure path.
+// Compaction: the copy / check / rename flow, its failure path, and what a run killed at any
+// step leaves for the next start.
 #include <QtTest>
+#include <csignal>
+#include <sqlcipher/sqlite3.h>
 
 #include "platform/Impostazioni.h"
 #include "archive/Archivio.h"
+#include "archive/Database.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 
@@ -17,12 +21,72 @@ QString impronta()
                                "FROM (SELECT * FROM VELMORIN ORDER BY NOMINATIVO)"))
         .toString();
 }
+
+// ---- a compaction killed part-way, in a child process -------------------------------------------
+// The test runs itself with this variable set to the step to die at: the child opens the archive
+// in the folder given as its argument, compacts it and dies with SIGKILL at that step.
+const char *const VariabileMorte = "VELMORIN_PROVA_MUORI_AL_PASSO";
+const QString MortoDuranteLaCopia = QStringLiteral("durante la copia");
+
+const QMap<QString, PassoCompattazione> &passiPerNome()
+{
+    static const QMap<QString, PassoCompattazione> p = {
+        {QStringLiteral("ArchivioChiuso"), PassoCompattazione::ArchivioChiuso},
+        {QStringLiteral("TemporaneoEliminato"), PassoCompattazione::TemporaneoEliminato},
+        {QStringLiteral("CopiaScritta"), PassoCompattazione::CopiaScritta},
+        {QStringLiteral("CopiaVerificata"), PassoCompattazione::CopiaVerificata},
+        {QStringLiteral("CopiaAlPosto"), PassoCompattazione::CopiaAlPosto},
+        {QStringLiteral("CopiaScartata"), PassoCompattazione::CopiaScartata},
+    };
+    return p;
+}
+
+// Kills the process a little way into the work of any connection opened once armed: the copy.
+bool g_armato = false;
+int g_passi = 0;
+int uccidiPrestoOTardi(void *)
+{
+    if (g_armato && ++g_passi == 40)
+        raise(SIGKILL);
+    return 0;
+}
+int installaUccisore(sqlite3 *db, char **, const void *)
+{
+    sqlite3_progress_handler(db, 50, uccidiPrestoOTardi, nullptr);
+    return SQLITE_OK;
+}
+
+int figlioCheMuore(const QString &passo, const QString &cartella)
+{
+    impostazioni::usaFileIni(QDir(cartella).filePath(QStringLiteral("velmorin.ini")));
+    ImpostaPercorsi(cartella);
+    ApriArchivio();
+    test::RegistroMessaggi msg;   // OK to the question
+    if (passo == MortoDuranteLaCopia) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(installaUccisore));
+        passoCompattazione = [](PassoCompattazione p) { g_armato = g_armato || p == PassoCompattazione::TemporaneoEliminato; };
+    } else {
+        const PassoCompattazione morte = passiPerNome().value(passo);
+        if (morte == PassoCompattazione::CopiaScartata)
+            dopoEsportazioneCompattazione = [](const QString &) { throw DbError(13, QStringLiteral("disco pieno")); };
+        passoCompattazione = [morte](PassoCompattazione p) {
+            if (p == morte)
+                raise(SIGKILL);
+        };
+    }
+    CompattaDatabase();
+    return 3;   // still alive: the step never came
+}
 } // namespace
 
 class TestCompattazione : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { dopoEsportazioneCompattazione = nullptr; }
+    void cleanup()
+    {
+        dopoEsportazioneCompattazione = nullptr;
+        passoCompattazione = nullptr;
+    }
 
     void annullata()
     {
@@ -81,7 +145,7 @@ private slots:
         };
         test::RegistroMessaggi msg;
         QVERIFY(CompattaDatabase());
-        QCOMPARE(scritto, a.percorso());
+        QCOMPARE(scritto, a.cartella() + NomeDatabaseTmp);   // the copy is written beside the archive
         QCOMPARE(msg.messaggi.size(), 2);
         QCOMPARE(msg.messaggi[1].icona, int(vbCritical));
         QVERIFY(msg.messaggi[1].testo.contains(QStringLiteral("errore sconosciuto")));
@@ -112,7 +176,132 @@ private slots:
         ApriArchivio();
         QCOMPARE(impronta(), prima);
     }
+
+    // What an interrupted compaction may have left: the archive missing or empty beside a good
+    // veltmp.mdb. The start-up puts the good copy back; it never throws one away.
+    void ripristinoAllAvvio_data()
+    {
+        QTest::addColumn<QString>("archivio");   // what is left under the archive's name
+        QTest::addColumn<bool>("copiaBuona");    // veltmp.mdb holds the archive (else rubbish)
+        QTest::addColumn<bool>("ripristinata");
+        QTest::newRow("archivio mancante") << "mancante" << true << true;
+        QTest::newRow("archivio di 0 byte") << "zero" << true << true;
+        QTest::newRow("archivio senza tabelle") << "vuoto" << true << true;
+        QTest::newRow("archivio buono, copia rimasta") << "buono" << true << false;
+        QTest::newRow("archivio mancante, copia guasta") << "mancante" << false << false;
+        QTest::newRow("archivio senza tabelle, copia guasta") << "vuoto" << false << false;
+    }
+    void ripristinoAllAvvio()
+    {
+        QFETCH(QString, archivio);
+        QFETCH(bool, copiaBuona);
+        QFETCH(bool, ripristinata);
+        test::ArchivioProva a(300);
+        const QString prima = impronta();
+        dbArchivio().chiudi();
+        const QString copia = a.cartella() + NomeDatabaseTmp;
+        if (copiaBuona) {
+            QVERIFY(QFile::copy(a.percorso(), copia));
+        } else {
+            QFile f(copia);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("non un archivio\n").repeated(300));
+        }
+        auto contenuto = [](const QString &file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray byteCopia = contenuto(copia);
+        if (archivio != QLatin1String("buono")) {
+            QVERIFY(QFile::remove(a.percorso()));
+            if (archivio == QLatin1String("zero")) {
+                QFile f(a.percorso());
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            } else if (archivio == QLatin1String("vuoto")) {
+                Database d;
+                d.apri(a.percorso(), impostazioni::passwordArchivio(), true);
+                d.esegui(QStringLiteral("PRAGMA user_version = 0"));
+                d.chiudi();
+            }
+        }
+
+        bool aperto = true;
+        try {
+            ApriArchivio();
+        } catch (const DbError &) {
+            aperto = false;
+        }
+        QCOMPARE(aperto, copiaBuona);
+        if (aperto)
+            QCOMPARE(impronta(), prima);
+        // a copy is used by renaming it, never deleted otherwise
+        QCOMPARE(QFileInfo::exists(copia), !ripristinata);
+        if (!ripristinata)
+            QCOMPARE(contenuto(copia), byteCopia);
+    }
+
+    // Killed at any step, the program starts again on an archive with every row.
+    void uccisaAUnPasso_data()
+    {
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<bool>("temporaneoRimasto");
+        for (const QString &p : passiPerNome().keys())
+            QTest::newRow(qPrintable(p)) << p << false;
+        QTest::newRow("durante la copia") << MortoDuranteLaCopia << false;
+        QTest::newRow("durante la copia, veltmp.mdb rimasto da prima") << MortoDuranteLaCopia << true;
+    }
+    void uccisaAUnPasso()
+    {
+        QFETCH(QString, passo);
+        QFETCH(bool, temporaneoRimasto);
+        test::ArchivioProva a(3000);
+        dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN WHERE rowid % 3 = 0"));
+        const QString prima = impronta();
+        const int righe = dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt();
+        dbArchivio().chiudi();
+        if (temporaneoRimasto) {
+            QFile f(a.cartella() + NomeDatabaseTmp);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("rimasuglio");
+        }
+
+        QProcess figlio;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(VariabileMorte), passo);
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        figlio.start(QCoreApplication::applicationFilePath(), {a.cartella()});
+        QVERIFY(figlio.waitForFinished(120000));
+        QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);   // it did die at that step
+        if (passo == MortoDuranteLaCopia)
+            QVERIFY(QFileInfo::exists(a.cartella() + NomeDatabaseTmp));   // with the copy begun
+
+        // the next start
+        try {
+            ApriArchivio();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(QStringLiteral("the next start cannot open the archive: ") + e.descrizione()));
+        }
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), righe);
+        QCOMPARE(impronta(), prima);
+        // and a compaction then goes through, leaving no temporary file
+        test::RegistroMessaggi msg;
+        QVERIFY(CompattaDatabase());
+        QCOMPARE(msg.messaggi.size(), 1);
+        QVERIFY(!QFileInfo::exists(a.cartella() + NomeDatabaseTmp));
+        ApriArchivio();
+        QCOMPARE(impronta(), prima);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCompattazione)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(VariabileMorte) && argc == 2)
+        return figlioCheMuore(qEnvironmentVariable(VariabileMorte), QString::fromLocal8Bit(argv[1]));
+    TestCompattazione t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
 #include "test_compattazione.moc"

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <random>
+#include <sqlcipher/sqlite3.h>
 
 #include "archive/DatiArchivio.h"
 #include "archive/Database.h"
@@ -202,19 +203,47 @@ void CreaArchivio(const QString &percorso, const QString &chiave, const std::fun
 {
     if (QFileInfo::exists(percorso))
         throw DbError(ErrDuplicato, QStringLiteral("Il file esiste già: %1").arg(percorso));
+    // Built under another name and renamed into place only when complete: a run cut short (killed,
+    // power gone) leaves nothing that could be taken for a good archive, and the next run starts
+    // its own file afresh.
+    const QString parziale = percorso + QStringLiteral(".part");
+    if (!EliminaFileArchivio(parziale))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Impossibile eliminare il file incompleto: %1").arg(parziale));
     Database db;
-    db.apri(percorso, chiave, true);
     try {
+        db.apri(parziale, chiave, true);
         riempiArchivio(db);
         if (popola)
             popola(db);
-    } catch (...) {
-        // no half-made archive stays behind to be taken for a good one
         db.chiudi();
-        QFile::remove(percorso);
+        // never over a file that appeared meanwhile
+        if (!QFile::rename(parziale, percorso)) {
+            if (QFileInfo::exists(percorso))
+                throw DbError(ErrDuplicato, QStringLiteral("Il file esiste già: %1").arg(percorso));
+            throw DbError(SQLITE_CANTOPEN, QStringLiteral("Impossibile rinominare %1 in %2").arg(parziale, percorso));
+        }
+    } catch (...) {
+        db.chiudi();
+        EliminaFileArchivio(parziale);
         throw;
     }
-    db.chiudi();
+}
+
+bool EliminaGiornaliArchivio(const QString &percorso)
+{
+    bool eliminati = true;
+    for (const char *suffisso : {"-journal", "-wal", "-shm"}) {
+        const QString file = percorso + QLatin1String(suffisso);
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            eliminati = false;
+    }
+    return eliminati;
+}
+
+bool EliminaFileArchivio(const QString &percorso)
+{
+    const bool file = !QFileInfo::exists(percorso) || QFile::remove(percorso);
+    return EliminaGiornaliArchivio(percorso) && file;
 }
 
 namespace {

@@ -21,7 +21,15 @@ void AggiornaSchema(Database &db, int finoA);
 QVariant TestoArchiviato(const QString &tabella, const QString &colonna, const QVariant &valore);
 
 // Creates a new archive file: schema, parameters, provinces, female names, statistics, then
-// whatever popola adds. Fails when the file already exists.
+// whatever popola adds. Fails when the file already exists. The archive is built as
+// percorso + ".part" (a leftover from an interrupted run is replaced) and gets its own name only
+// when complete.
 void CreaArchivio(const QString &percorso, const QString &chiave, const std::function<void(Database &)> &popola = {});
+
+// Deletes a database file and the engine's journal files beside it (a journal left behind would
+// be played back into the next file of that name). True when none of them is left.
+bool EliminaFileArchivio(const QString &percorso);
+// Deletes only the journal files of a database file (before another file takes its name).
+bool EliminaGiornaliArchivio(const QString &percorso);
 
 } // namespace vel

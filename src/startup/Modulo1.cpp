@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "platform/Formato.h"
@@ -73,11 +74,71 @@ QString BloccoIstanza::percorsoBlocco(const QString &cartellaProgramma)
 
 // ---- archive ------------------------------------------------------------------------------------
 
+namespace {
+
+bool haTabelleArchivio(Database &db)
+{
+    return db.esisteTabella(QStringLiteral("VELMORIN")) && db.esisteTabella(QStringLiteral("Parametri"));
+}
+
+// The callbook's rows of a file that opens with the key and holds the archive's tables; -1 for
+// any other file. Opening plays back what an interrupted write left in a journal, so the answer
+// is about the file as it now stands.
+qint64 righeArchivio(const QString &percorso, const QString &chiave)
+{
+    if (!QFileInfo(percorso).isFile())
+        return -1;
+    try {
+        Database db;
+        db.apri(percorso, chiave);
+        return haTabelleArchivio(db) ? db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toLongLong() : -1;
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+// No archive to speak of: no file at all, or a database without a single table (what an
+// interrupted compaction of earlier versions left).
+bool archivioMancanteOVuoto(const QString &percorso, const QString &chiave)
+{
+    if (!QFileInfo::exists(percorso))
+        return true;
+    try {
+        Database db;
+        db.apri(percorso, chiave);
+        return db.valore(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() == 0;
+    } catch (const DbError &) {
+        return false;   // something else: reported as it is, never overwritten
+    }
+}
+
+// Puts a complete copy in the archive's place in one step (a rename over it); the archive's own
+// journal files go first, as they belong to the file being replaced.
+bool sostituisciArchivio(const QString &copia, const QString &archivio)
+{
+    if (!EliminaGiornaliArchivio(archivio))
+        return false;
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(copia).toStdString()),
+                            std::filesystem::path(QFile::encodeName(archivio).toStdString()), errore);
+    return !errore;
+}
+
+} // namespace
+
 void ApriArchivio()
 {
     Database &db = dbArchivio();
-    db.apri(PercorsoDatabase, impostazioni::passwordArchivio());
-    if (!db.esisteTabella(QStringLiteral("VELMORIN")) || !db.esisteTabella(QStringLiteral("Parametri"))) {
+    const QString chiave = impostazioni::passwordArchivio();
+    // A compaction cut short by earlier versions left the only good copy as veltmp.mdb: it goes
+    // back in place when the archive is missing or empty.
+    const QString copia = QFileInfo(PercorsoDatabase).absolutePath() + QLatin1Char('/') + NomeDatabaseTmp;
+    if (QFileInfo::exists(copia) && archivioMancanteOVuoto(PercorsoDatabase, chiave) && righeArchivio(copia, chiave) >= 0) {
+        if (!sostituisciArchivio(copia, PercorsoDatabase))
+            qWarning("impossibile rimettere al suo posto %s", qPrintable(copia));
+    }
+    db.apri(PercorsoDatabase, chiave);
+    if (!haTabelleArchivio(db)) {
         db.chiudi();
         throw DbError(ErrNonArchivio, QStringLiteral("Il file non è un archivio di VELMORIN."));
     }
@@ -228,6 +289,14 @@ void LasciaLavorare()
 
 // ---- compaction ------------------------------------------------------------------------------------
 
+namespace {
+void segnalaPasso(PassoCompattazione passo)
+{
+    if (passoCompattazione)
+        passoCompattazione(passo);
+}
+} // namespace
+
 bool CompattaDatabase()
 {
     const QString domanda = QStringLiteral("Attenzione questa funzione richiede ") + QLatin1Char('\r')
@@ -241,46 +310,60 @@ bool CompattaDatabase()
     rsUtente.reset();
     rsParametri.reset();
     dbArchivio().chiudi();
+    segnalaPasso(PassoCompattazione::ArchivioChiuso);
 
+    // The compacted copy is written beside the archive as veltmp.mdb, checked, and renamed over
+    // the archive in one step: until that rename the archive is untouched, so a run cut short at
+    // any point leaves it whole (and at worst a stray veltmp.mdb, replaced next time).
     const QString archivio = PercorsoApp + NomeDatabase;
     const QString temporaneo = PercorsoApp + NomeDatabaseTmp;
+    const QString chiave = impostazioni::passwordArchivio();
     bool riuscito = false;
-    bool rinominato = false;
-    if (QFileInfo::exists(temporaneo))
-        QFile::remove(temporaneo);
-    if (QFile::rename(archivio, temporaneo)) {
-        rinominato = true;
-        try {
-            const QString chiave = impostazioni::passwordArchivio();
-            Database sorgente;
-            // opened with the right to create files: the attached copy is a new file
-            if (!QFileInfo::exists(temporaneo))
-                throw DbError(ErrNonArchivio, QStringLiteral("File temporaneo mancante."));
-            sorgente.apri(temporaneo, chiave, true);
-            sorgente.esportaIn(archivio, chiave);
-            sorgente.chiudi();
-            if (dopoEsportazioneCompattazione)
-                dopoEsportazioneCompattazione(archivio);
-            // the copy must open as an archive before the original goes
-            Database prova;
-            prova.apri(archivio, chiave);
-            riuscito = prova.esisteTabella(QStringLiteral("VELMORIN"));
-            prova.chiudi();
-        } catch (const DbError &e) {
-            qWarning("compattazione non riuscita: %d %s", e.codice(), qPrintable(e.descrizione()));
-            riuscito = false;
+    bool copiaNostra = false;   // veltmp.mdb is ours to delete
+    try {
+        if (QFileInfo::exists(temporaneo)) {
+            // a leftover goes only while the archive is good: otherwise it may be the good copy
+            if (righeArchivio(archivio, chiave) < 0)
+                throw DbError(ErrNonArchivio, QStringLiteral("Il file non è un archivio di VELMORIN."));
+            if (!EliminaFileArchivio(temporaneo))
+                throw DbError(ErrNonArchivio, QStringLiteral("Impossibile eliminare %1").arg(temporaneo));
         }
+        segnalaPasso(PassoCompattazione::TemporaneoEliminato);
+        copiaNostra = true;
+        qint64 righe = 0;
+        {
+            Database sorgente;
+            // opened with the right to create files (the attached copy is a new file), so its
+            // own presence is checked first
+            if (!QFileInfo(archivio).isFile())
+                throw DbError(ErrNonArchivio, QStringLiteral("File non trovato: %1").arg(archivio));
+            sorgente.apri(archivio, chiave, true);
+            righe = sorgente.valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toLongLong();
+            sorgente.esportaIn(temporaneo, chiave);
+            sorgente.chiudi();
+        }
+        segnalaPasso(PassoCompattazione::CopiaScritta);
+        if (dopoEsportazioneCompattazione)
+            dopoEsportazioneCompattazione(temporaneo);
+        // the copy must open as the whole archive before it takes the archive's place
+        if (righeArchivio(temporaneo, chiave) != righe)
+            throw DbError(ErrNonArchivio, QStringLiteral("La copia compattata è incompleta."));
+        segnalaPasso(PassoCompattazione::CopiaVerificata);
+        if (!sostituisciArchivio(temporaneo, archivio))
+            throw DbError(ErrNonArchivio, QStringLiteral("Impossibile sostituire l'archivio con la copia compattata."));
+        riuscito = true;
+        segnalaPasso(PassoCompattazione::CopiaAlPosto);
+    } catch (const DbError &e) {
+        qWarning("compattazione non riuscita: %d %s", e.codice(), qPrintable(e.descrizione()));
     }
     if (riuscito) {
-        QFile::remove(temporaneo);
         MostraAttesa(false);
         return true;
     }
-    // Failure: the temporary file is the only good copy; the partial destination goes.
-    if (rinominato) {
-        if (QFileInfo::exists(archivio))
-            QFile::remove(archivio);
-        QFile::rename(temporaneo, archivio);
+    // Failure: the archive was never touched; the copy, whole or partial, goes.
+    if (copiaNostra) {
+        EliminaFileArchivio(temporaneo);
+        segnalaPasso(PassoCompattazione::CopiaScartata);
     }
     MostraAttesa(false);
     MsgBox(QStringLiteral("Attenzione si è verificato un errore sconosciuto e non è stata") + QLatin1Char('\r')

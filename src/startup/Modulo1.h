@@ -88,5 +88,8 @@ void LasciaLavorare();
 bool CompattaDatabase();
 // Test seam: runs after the compacted copy is written; throwing DbError makes the compaction fail.
 inline std::function<void(const QString &)> dopoEsportazioneCompattazione;
+// Test seam: runs after each step of the compaction that changes the files.
+enum class PassoCompattazione { ArchivioChiuso, TemporaneoEliminato, CopiaScritta, CopiaVerificata, CopiaAlPosto, CopiaScartata };
+inline std::function<void(PassoCompattazione)> passoCompattazione;
 
 } // namespace vel

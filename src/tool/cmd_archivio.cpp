@@ -12,14 +12,20 @@ namespace {
 int creaArchivio(vel::tool::Contesto &c)
 {
     QString percorso;
-    int demo = 3000;
+    qint64 demo = 3000;
     for (int i = 0; i < c.argomenti.size(); ++i) {
         const QString &a = c.argomenti.at(i);
         if (a == QLatin1String("--demo")) {
             bool ok = false;
-            demo = i + 1 < c.argomenti.size() ? c.argomenti.at(i + 1).toInt(&ok) : -1;
+            demo = i + 1 < c.argomenti.size() ? c.argomenti.at(i + 1).toLongLong(&ok) : -1;
             if (!ok || demo < 0) {
                 c.err << "crea-archivio: --demo vuole un numero di record (0 o più)" << Qt::endl;
+                return 2;
+            }
+            // every record needs a callsign of its own: refuse at once what cannot be made
+            if (demo > vel::MassimoRecordDemo()) {
+                c.err << "crea-archivio: impossibile creare " << demo << " record dimostrativi: i nominativi "
+                      << "fittizi distinti sono al massimo " << vel::MassimoRecordDemo() << Qt::endl;
                 return 2;
             }
             ++i;
@@ -37,7 +43,7 @@ int creaArchivio(vel::tool::Contesto &c)
     try {
         QElapsedTimer t;
         t.start();
-        vel::CreaArchivioDemo(percorso, vel::impostazioni::passwordArchivio(), demo);
+        vel::CreaArchivioDemo(percorso, vel::impostazioni::passwordArchivio(), static_cast<int>(demo));
         c.out << "Archivio creato: " << percorso << " (" << demo << " record, " << t.elapsed() << " ms)" << Qt::endl;
     } catch (const vel::DbError &e) {
         c.err << "crea-archivio: " << e.descrizione() << Qt::endl;
