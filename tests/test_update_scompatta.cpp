@@ -29,13 +29,16 @@ Q_DECLARE_METATYPE(Voce)
 
 namespace {
 
-// A zip archive with the given entries, written as they are (no check on the names).
-QByteArray creaZip(const QList<Voce> &voci)
+// A zip archive with the given entries, written as they are (no check on the names); with
+// memorizzate the contents are stored uncompressed, so that a test can find and damage them.
+QByteArray creaZip(const QList<Voce> &voci, bool memorizzate = false)
 {
     QByteArray out(4 << 20, '\0');
     size_t usati = 0;
     struct archive *a = archive_write_new();
     archive_write_set_format_zip(a);
+    if (memorizzate)
+        archive_write_set_options(a, "zip:compression=store");
     archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &usati);
     for (const Voce &v : voci) {
         struct archive_entry *e = archive_entry_new();
@@ -105,6 +108,7 @@ private slots:
     void vociPericoloseRifiutate_data();
     void vociPericoloseRifiutate();
     void limiteDiSpazio();
+    void datiDanneggiati();
     void cartellaInDueScritture();
     void nomiIllegibiliORipetuti_data();
     void nomiIllegibiliORipetuti();
@@ -250,6 +254,28 @@ void TestScompatta::limiteDiSpazio()
     // Within the limit it unpacks.
     ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}, 4 << 20);
     QCOMPARE(QFileInfo(m_agg + QStringLiteral("/velm0601/zeri.bin")).size(), qint64(3 << 20));
+    QVERIFY(messaggi.messaggi.isEmpty());
+}
+
+void TestScompatta::datiDanneggiati()
+{
+    // One byte of an entry's contents changed after the archive was made (a bad download): its
+    // checksum no longer matches, and the damaged file must not reach the update folder.
+    test::RegistroMessaggi messaggi;
+    QVERIFY(QDir().mkpath(m_agg));
+    QByteArray zip = creaZip(mese("velm0601"), true);
+    const qsizetype dati = zip.indexOf("dati velm0601");
+    QVERIFY(dati > 0);
+    zip[dati] = 'D';
+    const QString percorso = m_dir->filePath(QStringLiteral("Aggiornamento.zip"));
+    scrivi(percorso, zip);
+    try {
+        ScompattaVoci(percorso, m_agg, {QStringLiteral("velm0601")});
+        QFAIL("a damaged entry was unpacked");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("velm0601.dbf")), qPrintable(e.messaggio()));
+    }
+    QVERIFY(contenuto(m_agg).isEmpty());
     QVERIFY(messaggi.messaggi.isEmpty());
 }
 

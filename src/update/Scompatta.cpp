@@ -250,7 +250,9 @@ void ScompattaVoci(const QString &archivio, const QString &cartellaAggiornamento
             const int rc = archive_read_data_block(a.get(), &blocco, &lunghezza, &posizione);
             if (rc == ARCHIVE_EOF)
                 break;
-            if (rc < ARCHIVE_WARN)
+            // A warning here is a damaged entry (its checksum does not match its contents):
+            // the file written so far is not the one the archive holds.
+            if (rc != ARCHIVE_OK)
                 throw ErroreAggiornamento(QStringLiteral("Impossibile leggere %1: %2").arg(relativo, erroreArchivio(a.get())));
             scritti += static_cast<qint64>(lunghezza);
             if (scritti > limiteByte || posizione + static_cast<qint64>(lunghezza) > limiteByte)
