@@ -97,6 +97,64 @@ private slots:
         QVERIFY(r3->eof());
     }
 
+    // Deletions that were undone (a transaction rolled back, a statement that failed half-way)
+    // leave every row in the recordsets, whether they looked at the rows meanwhile or not; rows
+    // added in a transaction rolled back go.
+    void eliminazioniAnnullate_data()
+    {
+        QTest::addColumn<bool>("lettoNelMezzo");
+        QTest::newRow("letto durante la transazione") << true;
+        QTest::newRow("letto dopo") << false;
+    }
+    void eliminazioniAnnullate()
+    {
+        QFETCH(bool, lettoNelMezzo);
+        test::ArchivioProva a;
+        for (const char *c : {"IK0AAA", "IK0BBB", "IK0CCC", "IK0DDD"})
+            inserisci(QString::fromLatin1(c), QStringLiteral("X"));
+        Database &db = dbArchivio();
+        auto rs = db.apriRecordset(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN ORDER BY NOMINATIVO"));
+        auto altro = db.apriRecordset(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN ORDER BY NOMINATIVO"));
+        rs->moveLast();                                   // IK0DDD
+        {
+            Transazione t(db);
+            db.esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IK0BBB'"));
+            altro->findFirst(QStringLiteral("NOMINATIVO = 'IK0CCC'"));
+            altro->remove();
+            altro->addNew();
+            altro->setValue(0, QStringLiteral("IK0EEE"));
+            altro->update();
+            if (lettoNelMezzo) {
+                QCOMPARE(rs->recordCount(), 2);
+                QCOMPARE(rs->text(0), QStringLiteral("IK0DDD"));
+            }
+        }   // rolled back
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), 4);
+        const QStringList tutte = {QStringLiteral("IK0AAA"), QStringLiteral("IK0BBB"), QStringLiteral("IK0CCC"), QStringLiteral("IK0DDD")};
+        QCOMPARE(rs->recordCount(), 4);
+        QCOMPARE(rs->text(0), QStringLiteral("IK0DDD"));   // still on its row
+        QCOMPARE(colonna0(*rs), tutte);
+        QCOMPARE(altro->recordCount(), 4);
+        QCOMPARE(colonna0(*altro), tutte);
+
+        // a statement that fails half-way deletes nothing
+        db.eseguiScript(QStringLiteral("CREATE TRIGGER ferma BEFORE DELETE ON VELMORIN WHEN OLD.NOMINATIVO = 'IK0CCC' "
+                                       "BEGIN SELECT RAISE(ABORT, 'fermo'); END;"));
+        rs->requery();
+        QVERIFY_THROWS_EXCEPTION(DbError, db.esegui(QStringLiteral("DELETE FROM VELMORIN")));
+        QCOMPARE(rs->recordCount(), 4);
+        QCOMPARE(colonna0(*rs), tutte);
+        // a transaction that commits keeps its deletions
+        {
+            Transazione t(db);
+            db.esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IK0AAA'"));
+            QCOMPARE(rs->recordCount(), 3);
+            t.conferma();
+        }
+        QCOMPARE(rs->recordCount(), 3);
+        QCOMPARE(colonna0(*rs), tutte.mid(1));
+    }
+
     // Any write, whatever statement makes it, is seen by the open recordsets.
     void scrittureViste()
     {

@@ -1,6 +1,7 @@
 #include "archive/Database.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
 #include <algorithm>
@@ -85,6 +86,8 @@ bool Statement::passo()
         return false;
     }
     sqlite3_reset(m_st);
+    if (!sqlite3_stmt_readonly(m_st))
+        m_db->istruzioneFallita();
     m_db->fineIstruzione(m_st);
     m_db->lanciaErrore(rc);
 }
@@ -199,6 +202,7 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
     m_db = db;
     m_percorso = percorso;
     m_eliminazioni.clear();
+    m_eliminazioniDaVerificare = false;
     m_modificheViste = 0;
     m_totaleModifiche = sqlite3_total_changes(db);
     sqlite3_update_hook(db, &Database::aggancioModifiche, this);
@@ -219,6 +223,9 @@ void Database::aggancioAnnullamento(void *database)
 {
     auto *d = static_cast<Database *>(database);
     ++d->m_generazione;
+    ++d->m_annullamenti;
+    // the rows deleted in the transaction are back; no statement may run from this hook
+    d->m_eliminazioniDaVerificare = true;
     d->avvisaOsservatori();
 }
 
@@ -256,6 +263,37 @@ void Database::fineIstruzione(sqlite3_stmt *st)
     m_totaleModifiche = totale;
     m_modificheViste = 0;
     avvisaOsservatori();
+}
+
+void Database::istruzioneFallita()
+{
+    ++m_generazione;
+    m_eliminazioniDaVerificare = true;
+}
+
+void Database::verificaEliminazioni()
+{
+    if (!m_eliminazioniDaVerificare || !m_db)
+        return;
+    m_eliminazioniDaVerificare = false;
+    QHash<QString, std::shared_ptr<Statement>> esiste;
+    for (Eliminazione &e : m_eliminazioni) {
+        if (e.tabella.isEmpty())
+            continue;
+        auto &st = esiste[e.tabella];
+        try {
+            if (!st)
+                st = std::make_shared<Statement>(
+                    prepara(QStringLiteral("SELECT 1 FROM \"%1\" WHERE rowid = ?").arg(QString(e.tabella).replace(QLatin1Char('"'), QLatin1String("\"\"")))));
+            st->lega(1, QVariant(e.rowid));
+            const bool presente = st->passo();
+            st->azzera();
+            if (presente)
+                e.tabella.clear();   // never deleted after all: no recordset drops it
+        } catch (const DbError &) {
+            // the table is gone with the rollback: nothing of it to keep
+        }
+    }
 }
 
 const Database::Eliminazione *Database::eliminazioniDa(quint64 da, size_t &quante) const
@@ -334,6 +372,7 @@ void Database::eseguiScript(const QString &sql)
     m_modificheViste = 0;
     avvisaOsservatori();
     if (rc != SQLITE_OK) {
+        m_eliminazioniDaVerificare = true;
         const QString testo = QString::fromUtf8(errore ? errore : sqlite3_errstr(rc));
         sqlite3_free(errore);
         throw DbError(rc & 0xFF, testo);

@@ -109,7 +109,7 @@ public:
 
     // Rows deleted since the recordsets opened, so that they drop them from their keysets.
     struct Eliminazione {
-        QString tabella;
+        QString tabella;   // empty: undone by a rollback or a failed statement
         qint64 rowid;
     };
     quint64 fineEliminazioni() const { return m_baseEliminazioni + m_eliminazioni.size(); }
@@ -120,6 +120,13 @@ public:
     quint64 svuotamenti() const { return m_svuotamenti; }
     void eliminazioniLette();   // a recordset has caught up: forget what all have read
     void fineIstruzione(sqlite3_stmt *st);
+    // A write statement failed: the rows it had deleted are back.
+    void istruzioneFallita();
+    // Grows at every rollback: recordsets go back to the rows they held before the transaction.
+    quint64 annullamenti() const { return m_annullamenti; }
+    // After a rollback or a failed write statement, deletions of rows that are there again are
+    // dropped from the log (a recordset must not lose a row that was never deleted).
+    void verificaEliminazioni();
 
     // Called after every statement that wrote, and after every rollback (the windows showing
     // rows refresh themselves). The function must not use the archive itself.
@@ -139,6 +146,8 @@ private:
     std::vector<Eliminazione> m_eliminazioni;
     quint64 m_baseEliminazioni = 0;   // number of m_eliminazioni[0]
     quint64 m_svuotamenti = 0;
+    quint64 m_annullamenti = 0;
+    bool m_eliminazioniDaVerificare = false;
     int m_modificheViste = 0;         // rows the hook saw since the last statement ended
     int m_totaleModifiche = 0;        // sqlite3_total_changes when the last statement ended
     std::vector<std::pair<int, std::function<void()>>> m_osservatori;

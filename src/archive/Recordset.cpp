@@ -225,6 +225,7 @@ void Recordset::apri()
     m_stLettura.reset();
     m_eliminazioniLette = m_db->fineEliminazioni();
     m_svuotamentiVisti = m_db->svuotamenti();
+    m_primaTransazione.reset();
 
     // A table joined only to choose rows ("FROM VELMORIN INNER JOIN X ON ...") with every column
     // taken from the first table is a dynaset of that table too.
@@ -322,10 +323,45 @@ void Recordset::apri()
     m_modo = NessunaModifica;
 }
 
+void Recordset::salvaPrimaTransazione() const
+{
+    if (m_primaTransazione || !m_db->inTransazione())
+        return;
+    m_primaTransazione = PrimaTransazione{m_chiavi, m_eliminazioniLette, m_svuotamentiVisti, m_db->annullamenti()};
+}
+
+// The transaction was rolled back: the rows held before it come back, the position stays on
+// its row, and the deletions since then that did happen are applied again.
+void Recordset::ripristina() const
+{
+    const bool suRiga = m_pos >= 0 && m_pos < static_cast<int>(m_chiavi.size());
+    const qint64 corrente = suRiga ? m_chiavi[static_cast<size_t>(m_pos)] : 0;
+    m_chiavi = std::move(m_primaTransazione->chiavi);
+    m_eliminazioniLette = m_primaTransazione->eliminazioniLette;
+    m_svuotamentiVisti = m_primaTransazione->svuotamentiVisti;
+    m_primaTransazione.reset();
+    if (suRiga) {
+        const auto it = std::find(m_chiavi.begin(), m_chiavi.end(), corrente);
+        if (it != m_chiavi.end())
+            m_pos = static_cast<int>(it - m_chiavi.begin());
+    }
+    m_pos = std::min(m_pos, static_cast<int>(m_chiavi.size()));
+    m_rigaCaricata = -2;
+}
+
 void Recordset::sincronizza() const
 {
     if (!m_db || !isUpdatable())
         return;
+    m_db->verificaEliminazioni();
+    if (m_primaTransazione) {
+        if (m_primaTransazione->annullamenti != m_db->annullamenti())
+            ripristina();
+        else if (!m_db->inTransazione())
+            m_primaTransazione.reset();   // committed
+    }
+    if (m_svuotamentiVisti != m_db->svuotamenti() || m_eliminazioniLette != m_db->fineEliminazioni())
+        salvaPrimaTransazione();
     if (m_svuotamentiVisti != m_db->svuotamenti()) {
         // Rows went without being named: keep the ids the table still holds.
         m_svuotamentiVisti = m_db->svuotamenti();
@@ -617,6 +653,7 @@ void Recordset::update()
         }
     }
     if (m_modo == InAggiunta) {
+        salvaPrimaTransazione();
         if (colonne.isEmpty()) {
             m_db->esegui(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identificatore(m_tabella)));
         } else {
@@ -661,6 +698,7 @@ void Recordset::remove()
     verificaCorrente();
     if (!isUpdatable())
         throw DbError(ErrNonAggiornabile, QStringLiteral("Il recordset non è aggiornabile."));
+    salvaPrimaTransazione();
     m_db->esegui(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(identificatore(m_tabella)), {m_chiavi[m_pos]});
     m_chiavi.erase(m_chiavi.begin() + m_pos);
     m_eliminato = true;
@@ -807,6 +845,7 @@ std::unique_ptr<Recordset> Recordset::openRecordset() const
     rs->m_righe = m_righe;
     rs->m_eliminazioniLette = m_eliminazioniLette;
     rs->m_svuotamentiVisti = m_svuotamentiVisti;
+    rs->m_primaTransazione = m_primaTransazione;
     rs->m_pos = 0;
     if (isUpdatable()) {
         rs->m_daLettura = m_daLettura;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,8 +93,14 @@ public:
 
     // called by Database
     void stacca();
-    // what this recordset has read of the deletions log (a snapshot needs none of it)
-    quint64 eliminazioniLette() const { return isUpdatable() ? m_eliminazioniLette : ~quint64(0); }
+    // what this recordset has read of the deletions log (a snapshot needs none of it); while it
+    // keeps its rows of before a transaction, the log from that point on
+    quint64 eliminazioniLette() const
+    {
+        if (!isUpdatable())
+            return ~quint64(0);
+        return m_primaTransazione ? std::min(m_eliminazioniLette, m_primaTransazione->eliminazioniLette) : m_eliminazioniLette;
+    }
 
 private:
     friend class Database;
@@ -109,6 +116,10 @@ private:
     // Drops from the keyset the rows deleted since the last look (through any statement).
     void sincronizza() const;
     void togliChiavi(const std::function<bool(qint64)> &eliminata) const;
+    // Inside a transaction, the rows as they were before the first change to them: a rollback
+    // brings them back (ripristina), the log of deletions is then read again from that point.
+    void salvaPrimaTransazione() const;
+    void ripristina() const;
 
     struct Campo {
         QString nome;
@@ -132,6 +143,13 @@ private:
     mutable bool m_eliminato = false;   // current row was deleted; m_pos names the next one
     mutable quint64 m_eliminazioniLette = 0;
     mutable quint64 m_svuotamentiVisti = 0;
+    struct PrimaTransazione {
+        std::vector<qint64> chiavi;
+        quint64 eliminazioniLette = 0;
+        quint64 svuotamentiVisti = 0;
+        quint64 annullamenti = 0;
+    };
+    mutable std::optional<PrimaTransazione> m_primaTransazione;
     bool m_noMatch = false;
 
     int m_modo = NessunaModifica;
