@@ -153,6 +153,19 @@ private slots:
         }
         QCOMPARE(rs->recordCount(), 3);
         QCOMPARE(colonna0(*rs), tutte.mid(1));
+        // a transaction committed, the next rolled back: what the first added stays
+        {
+            Transazione t(db);
+            rs->addNew();
+            rs->setValue(0, QStringLiteral("IK0FFF"));
+            rs->update();
+            t.conferma();
+        }
+        {
+            Transazione t(db);
+            db.esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IK0BBB'"));
+        }
+        QCOMPARE(colonna0(*rs), tutte.mid(1) << QStringLiteral("IK0FFF"));
     }
 
     // Any write, whatever statement makes it, is seen by the open recordsets.

@@ -207,6 +207,7 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
     m_totaleModifiche = sqlite3_total_changes(db);
     sqlite3_update_hook(db, &Database::aggancioModifiche, this);
     sqlite3_rollback_hook(db, &Database::aggancioAnnullamento, this);
+    sqlite3_commit_hook(db, &Database::aggancioConferma, this);
 }
 
 // Every row inserted, updated or deleted through this connection, whatever statement did it.
@@ -223,10 +224,21 @@ void Database::aggancioAnnullamento(void *database)
 {
     auto *d = static_cast<Database *>(database);
     ++d->m_generazione;
-    ++d->m_annullamenti;
+    d->m_fineAnnullate.push_back(++d->m_fineTransazioni);
     // the rows deleted in the transaction are back; no statement may run from this hook
     d->m_eliminazioniDaVerificare = true;
     d->avvisaOsservatori();
+}
+
+int Database::aggancioConferma(void *database)
+{
+    ++static_cast<Database *>(database)->m_fineTransazioni;
+    return 0;   // the commit goes ahead
+}
+
+bool Database::annullataDopo(quint64 n) const
+{
+    return std::binary_search(m_fineAnnullate.begin(), m_fineAnnullate.end(), n + 1);
 }
 
 int Database::aggiungiOsservatore(std::function<void()> osservatore)

@@ -122,8 +122,11 @@ public:
     void fineIstruzione(sqlite3_stmt *st);
     // A write statement failed: the rows it had deleted are back.
     void istruzioneFallita();
-    // Grows at every rollback: recordsets go back to the rows they held before the transaction.
-    quint64 annullamenti() const { return m_annullamenti; }
+    // Grows at the end of every transaction, committed or rolled back.
+    quint64 fineTransazioni() const { return m_fineTransazioni; }
+    // Whether the transaction open when fineTransazioni() was n ended rolled back (recordsets
+    // then go back to the rows they held before it).
+    bool annullataDopo(quint64 n) const;
     // After a rollback or a failed write statement, deletions of rows that are there again are
     // dropped from the log (a recordset must not lose a row that was never deleted).
     void verificaEliminazioni();
@@ -138,6 +141,7 @@ public:
 private:
     static void aggancioModifiche(void *database, int operazione, const char *db, const char *tabella, long long rowid);
     static void aggancioAnnullamento(void *database);
+    static int aggancioConferma(void *database);
 
     sqlite3 *m_db = nullptr;
     QString m_percorso;
@@ -146,7 +150,8 @@ private:
     std::vector<Eliminazione> m_eliminazioni;
     quint64 m_baseEliminazioni = 0;   // number of m_eliminazioni[0]
     quint64 m_svuotamenti = 0;
-    quint64 m_annullamenti = 0;
+    quint64 m_fineTransazioni = 0;
+    std::vector<quint64> m_fineAnnullate;   // values of m_fineTransazioni reached by a rollback
     bool m_eliminazioniDaVerificare = false;
     int m_modificheViste = 0;         // rows the hook saw since the last statement ended
     int m_totaleModifiche = 0;        // sqlite3_total_changes when the last statement ended

@@ -327,7 +327,7 @@ void Recordset::salvaPrimaTransazione() const
 {
     if (m_primaTransazione || !m_db->inTransazione())
         return;
-    m_primaTransazione = PrimaTransazione{m_chiavi, m_eliminazioniLette, m_svuotamentiVisti, m_db->annullamenti()};
+    m_primaTransazione = PrimaTransazione{m_chiavi, m_eliminazioniLette, m_svuotamentiVisti, m_db->fineTransazioni()};
 }
 
 // The transaction was rolled back: the rows held before it come back, the position stays on
@@ -354,10 +354,10 @@ void Recordset::sincronizza() const
     if (!m_db || !isUpdatable())
         return;
     m_db->verificaEliminazioni();
-    if (m_primaTransazione) {
-        if (m_primaTransazione->annullamenti != m_db->annullamenti())
+    if (m_primaTransazione && m_primaTransazione->fineTransazioni != m_db->fineTransazioni()) {
+        if (m_db->annullataDopo(m_primaTransazione->fineTransazioni))
             ripristina();
-        else if (!m_db->inTransazione())
+        else
             m_primaTransazione.reset();   // committed
     }
     if (m_svuotamentiVisti != m_db->svuotamenti() || m_eliminazioniLette != m_db->fineEliminazioni())

@@ -147,7 +147,7 @@ private:
         std::vector<qint64> chiavi;
         quint64 eliminazioniLette = 0;
         quint64 svuotamentiVisti = 0;
-        quint64 annullamenti = 0;
+        quint64 fineTransazioni = 0;   // Database::fineTransazioni() while the transaction was open
     };
     mutable std::optional<PrimaTransazione> m_primaTransazione;
     bool m_noMatch = false;
