@@ -3,12 +3,14 @@
 // wait for their own window.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QtTest>
 
 #include "archive/Recordset.h"
 #include "geo/Geo.h"
 #include "mainwindow/Utente.h"
+#include "mainwindow/gui/frmMain.h"
 #include "platform/gui/Bussola.h"
 #include "records/Dettaglio.h"
 #include "records/SorgenteDati.h"
@@ -519,6 +521,44 @@ private slots:
         delete b;
         QCOMPARE(esiti, (QStringList{"A1IQ6AAA", "B0"}));
         dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IQ6AAA'"));
+    }
+
+    void laFineDelProgrammaScriveIlRecordDigitato()
+    {
+        int fine = 0;
+        const auto finePrecedente = impostaFineProgramma([&] { ++fine; });
+        QPointer<frmMain> principale = new frmMain();
+        principale->show();
+        // a record typed and not yet saved when the program ends is written, as by any close
+        frmDettaglio *d = apri(AttivitaAggiorna);
+        QCOMPARE(principale->mdiArea()->subWindowList().size(), 1);
+        scrivi(d->txtFields[CampoTel], QStringLiteral("06 1234"));
+        ChiudiApplicazione();
+        QCOMPARE(fine, 1);
+        QCOMPARE(test::ContaRighe(QStringLiteral("NOMINATIVO = 'IK0AAA' AND TEL = '06 1234'")), 1);
+        dbArchivio().esegui(QStringLiteral("UPDATE VELMORIN SET TEL = NULL WHERE NOMINATIVO = 'IK0AAA'"));
+        delete principale.data();
+
+        // refused by the archive: the program goes on and the window keeps what was typed
+        const QString prima = test::ContenutoCallbook();
+        principale = new frmMain();
+        principale->show();
+        d = apri(AttivitaInserisci);
+        d->cmdAdd_Click();
+        scrivi(d->txtFields[CampoNominativo], QStringLiteral("IK0BBB"));
+        scrivi(d->txtFields[CampoCognome], QStringLiteral("DOPPIO"));
+        QVERIFY(!principale->close());
+        QCOMPARE(fine, 1);
+        QVERIFY(!ApplicazioneInChiusura());
+        QCOMPARE(m_messaggi->ultimoTesto(), QStringLiteral("OM già presente in archivio!"));
+        QCOMPARE(d->txtFields[CampoCognome]->text(), QStringLiteral("DOPPIO"));
+        QCOMPARE(test::ContenutoCallbook(), prima);
+        d->cmdAnnulla_Click();
+        QVERIFY(principale->close());
+        QCOMPARE(fine, 2);
+        QCOMPARE(test::ContenutoCallbook(), prima);
+        delete principale.data();
+        impostaFineProgramma(finePrecedente);
     }
 
     void annullaScartaEChiude()

@@ -577,6 +577,37 @@ private slots:
         dbArchivio().esegui(QStringLiteral("UPDATE VELMORIN SET NOME = 'ANNA' WHERE NOMINATIVO = 'IK8GGG'"));
     }
 
+    void eliminareLUnicaRigaLasciaLaGrigliaVuotaEUsabile()
+    {
+        test::InserisciRiga({"IQ4UNO", "PROVVISORIO", "", "", "", "ROMA", "RM", "", "", "", "", ""});
+        frmDataGrid *g = griglia(base(QStringLiteral(" WHERE COGNOME = ?"), {QStringLiteral("PROVVISORIO")}));
+        QCOMPARE(righe(g), 1);
+        AttivitaDettaglio = QStringLiteral("Elimina");
+        g->grdDataGrid->setCurrentIndex(g->modello->index(0, 0));
+        g->grdDataGrid_DblClick();
+        QCOMPARE(finestreDettaglio().size(), 1);
+        QPointer<frmDettaglio> d = finestreDettaglio().first();
+        d->cmdDelete_Click();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!d);
+        QCOMPARE(g->modello->rowCount(), 0);
+        QCOMPARE(g->lblInfoRec->text(), QStringLiteral("Inserisci un nuovo record"));
+        QCOMPARE(test::ContaRighe(QStringLiteral("NOMINATIVO = 'IQ4UNO'")), 0);
+        // the empty grid: no detail, a search that finds nothing, a filter, a sort, a reload
+        g->grdDataGrid_DblClick();
+        QVERIFY(finestreDettaglio().isEmpty());
+        m_risposte = {QStringLiteral("ROSSI")};
+        QVERIFY(scegli(g, &frmDataGrid::cmdSearch_Click, voceCerca(Cognome)));
+        QCOMPARE(m_messaggi->ultimoTesto(), QStringLiteral("COGNOME 'ROSSI' Non in elenco!"));
+        m_risposte = {QStringLiteral("ROMA")};
+        QVERIFY(scegli(g, &frmDataGrid::cmdFilter_Click, voceFiltro(Citta)));
+        QVERIFY(scegli(g, &frmDataGrid::cmdSort_Click, Discendente));
+        g->cmdRefresh_Click();
+        QCOMPARE(g->modello->rowCount(), 0);
+        QCOMPARE(m_messaggi->messaggi.size(), 1);
+    }
+
     void unaRigaEliminataAltroveNonRompeLaGriglia()
     {
         frmDataGrid *g = griglia();

@@ -27,6 +27,7 @@
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
+#include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 
 namespace vel::gui {
@@ -102,17 +103,21 @@ const Pulsante Pulsanti[] = {
 // The buttons that act on the current document window.
 const char *const PulsantiDocumento[] = {"Save", "Print", "Bold", "Italic", "Underline", "Left", "Center", "Right"};
 
-// Every document window with unsaved work is asked before the program ends; false when one
-// of them keeps it running. Once the archive is closed (after a compaction) the end can no
-// longer be refused: the windows then only offer to save.
+// Every document window with unsaved work is asked before the program ends, and every detail
+// window writes the record typed into it; false when one of them keeps the program running.
+// Once the archive is closed (after a compaction) the end can no longer be refused: the
+// windows then only offer to save.
 bool documentiChiusi(frmMain *m)
 {
     if (!m)
         return true;
     const bool annullabile = dbArchivio().aperto();
-    for (QMdiSubWindow *s : m->mdiArea()->subWindowList())
+    for (QMdiSubWindow *s : m->mdiArea()->subWindowList()) {
         if (auto *d = dynamic_cast<FinestraDocumento *>(s->widget()); d && !d->lasciaChiudere(annullabile))
             return false;
+        if (auto *d = qobject_cast<frmDettaglio *>(s->widget()); d && annullabile && !d->lasciaChiudere())
+            return false;
+    }
     return true;
 }
 

@@ -689,6 +689,13 @@ bool frmDettaglio::ChiudiForm()
     return true;
 }
 
+bool frmDettaglio::lasciaChiudere()
+{
+    if (m_chiusuraApprovata || m_creaUtente)
+        return true;
+    return salvaModifiche();
+}
+
 void frmDettaglio::finisci()
 {
     if (m_finito)

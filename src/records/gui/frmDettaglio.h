@@ -60,6 +60,11 @@ public:
     // The closing procedure; false: the window stays open (data to correct).
     bool ChiudiForm();
     bool VerificaDati();
+    // Before the program ends: the record typed into the window is written, as on any close.
+    // False when the archive refused it (the message was shown): the window keeps the typed
+    // data and the program goes on. A new operator's record is not completed by the end of
+    // the program: it goes unsaved.
+    bool lasciaChiudere();
     // Puts the callsign into its box as the user's own entry (it is saved with the record).
     void impostaNominativo(const QString &nominativo);
     // Sets the caption of the window (and of its frame).
