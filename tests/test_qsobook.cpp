@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "archive/Recordset.h"
+#include "mainwindow/gui/Collegamenti.h"
 #include "qsobook/LibroQSO.h"
 #include "qsobook/gui/frmOMInQSO.h"
 #include "records/ModelloRecordset.h"
@@ -154,9 +155,11 @@ private slots:
         QVERIFY(!pulsantiAttivi(f));
         QVERIFY(!f->cmdEsportaAdif->isEnabled());
         QVERIFY(elenco(f).isEmpty());
-        // one instance: asked again, the same window
+        // one instance: asked again (also through the services menu), the same window
         orologio("12/05/2003 21:40:00");
         QCOMPARE(ApriOMInQSO(), f);
+        collegamentiPredefiniti().ApriOMInQSO();
+        QCOMPARE(finestraOMInQSO(), f);
         QCOMPARE(f->libro().apertura(), momento("12/05/2003 21:35:12"));
     }
 
