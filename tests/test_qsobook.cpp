@@ -155,6 +155,12 @@ private slots:
         QVERIFY(!pulsantiAttivi(f));
         QVERIFY(!f->cmdEsportaAdif->isEnabled());
         QVERIFY(elenco(f).isEmpty());
+        // the captions are drawn in bold on the buttons' faces: none is cut
+        QFont grassetto = f->cmdEsportaAdif->font();
+        grassetto.setBold(true);
+        for (QPushButton *b : {f->cmdCommand[0], f->cmdCommand[4], f->cmdEsportaAdif, f->cmdClose})
+            QVERIFY2(b->width() > QFontMetrics(grassetto).horizontalAdvance(b->text().remove(QLatin1Char('&'))),
+                     qPrintable(b->text()));
         // one instance: asked again (also through the services menu), the same window
         orologio("12/05/2003 21:40:00");
         QCOMPARE(ApriOMInQSO(), f);
@@ -243,6 +249,8 @@ private slots:
         frmOMInQSO *f = apri("12/05/2003 21:35:12");
         scrivi(f, QStringLiteral("IK0AAA"));
         QCOMPARE(elenco(f), QStringList{"21:35:12 IK0AAA ROSSI"});
+        // the time is shown whole
+        QVERIFY(f->DBGrid1->columnWidth(0) > f->DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("21:35:12")));
         scrivi(f, QStringLiteral("IK0AAA"));
         QCOMPARE(voci(), QStringList{"IK0AAA 12/05/2003 21:35:12"});
         QVERIFY(pulsantiAttivi(f));

@@ -62,6 +62,12 @@ PulsanteFaccia *pulsante(const QString &nome, const QString &testo)
     b->setObjectName(nome);
     b->setAutoDefault(false);
     b->impostaFaccia(Immagini::istanza().picSplash());
+    // the face draws its caption in bold: room for it
+    QFont grassetto = b->font();
+    grassetto.setBold(true);
+    QString senzaMnemonico = testo;
+    senzaMnemonico.remove(QLatin1Char('&'));
+    b->setMinimumWidth(QFontMetrics(grassetto).horizontalAdvance(senzaMnemonico) + 20);
     return b;
 }
 
@@ -269,7 +275,10 @@ void frmOMInQSO::AggiornaElenco()
         const QFontMetrics fm = DBGrid1->fontMetrics();
         for (int c = 0; c < modello->columnCount(); ++c) {
             const int caratteri = qBound(6, m_sorgente->rs()->fieldSize(c), 24);
-            const int testo = fm.horizontalAdvance(QString(caratteri, QLatin1Char('M'))) * 3 / 4;
+            int testo = fm.horizontalAdvance(QString(caratteri, QLatin1Char('M'))) * 3 / 4;
+            // the time is a computed column (no defined size): as wide as a time
+            if (modello->campo(c).compare(QLatin1String("Orario"), Qt::CaseInsensitive) == 0)
+                testo = fm.horizontalAdvance(QStringLiteral("00:00:00")) + 12;
             const int intestazione = fm.horizontalAdvance(modello->headerData(c, Qt::Horizontal).toString()) + 16;
             DBGrid1->setColumnWidth(c, qMax(testo, intestazione));
         }
