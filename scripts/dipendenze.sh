@@ -5,7 +5,7 @@ PACCHETTI=(
   libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
   libbenchmark-dev hyperfine
   fonts-dejavu-core xvfb xauth
-  xdotool imagemagick
+  xdotool imagemagick poppler-utils
 )
 
 installa_dipendenze() {

@@ -79,6 +79,7 @@ private slots:
         c.CompattaDatabase = [this] { r.chiamate << "Compatta"; return r.esitoCompatta; };
         c.ApriBearingCalc = nota("BearingCalc");
         c.ApriOMInQSO = nota("OMInQSO");
+        c.StampaEtichette = nota("Etichette");
         c.MostraStatistiche = nota("Statistiche");
         c.MostraStatisticheCuriose = nota("StatisticheCuriose");
         c.MostraOpzioni = nota("Opzioni");
@@ -248,6 +249,7 @@ private slots:
         QTest::newRow("S&tatistiche") << 4 << 10 << "Statistiche";
         QTest::newRow("Statistiche &curiose") << 4 << 11 << "StatisticheCuriose";
         QTest::newRow("&Stampa dati (none)") << 4 << 13 << "";
+        QTest::newRow("&Etichette") << 4 << 14 << "Etichette";
         QTest::newRow("OM in &QSO") << 4 << 15 << "OMInQSO";
         QTest::newRow("&Aggiorna (none)") << 4 << 18 << "";
         QTest::newRow("O&pzioni...") << 4 << 19 << "Opzioni";

@@ -17,7 +17,9 @@ struct Contesto {
 using Comando = std::function<int(Contesto &)>;
 
 struct RegistraComando {
-    RegistraComando(const char *nome, const char *uso, Comando comando);
+    // grafico: the command draws (fonts, PDF pages) and needs a graphical application, which the
+    // tool then starts on the offscreen platform (no display needed).
+    RegistraComando(const char *nome, const char *uso, Comando comando, bool grafico = false);
 };
 
 } // namespace vel::tool

@@ -1,7 +1,9 @@
 // velmorin-tool: the callbook's companion for scripts (archive creation, locators, updates).
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMap>
 #include <QTextStream>
+#include <memory>
 
 #include "platform/Impostazioni.h"
 #include "tool/Comandi.h"
@@ -11,6 +13,7 @@ namespace {
 struct Voce {
     QString uso;
     Comando comando;
+    bool grafico = false;
 };
 QMap<QString, Voce> &registro()
 {
@@ -19,15 +22,32 @@ QMap<QString, Voce> &registro()
 }
 } // namespace
 
-RegistraComando::RegistraComando(const char *nome, const char *uso, Comando comando)
+RegistraComando::RegistraComando(const char *nome, const char *uso, Comando comando, bool grafico)
 {
-    registro().insert(QString::fromUtf8(nome), Voce{QString::fromUtf8(uso), std::move(comando)});
+    registro().insert(QString::fromUtf8(nome), Voce{QString::fromUtf8(uso), std::move(comando), grafico});
+}
+
+// The command named on the command line draws: it needs a graphical application.
+bool comandoGrafico(int argc, char **argv)
+{
+    int i = 1;
+    if (argc > 2 && QByteArray(argv[1]) == "--impostazioni")
+        i = 3;
+    return i < argc && registro().value(QString::fromLocal8Bit(argv[i])).grafico;
 }
 } // namespace vel::tool
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> applicazione;
+    if (vel::tool::comandoGrafico(argc, argv)) {
+        // drawing needs fonts, never a display
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        applicazione = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        applicazione = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *applicazione;
     QCoreApplication::setOrganizationName(QStringLiteral("VELMORIN"));
     QCoreApplication::setApplicationName(QStringLiteral("VELMORIN"));
     QTextStream out(stdout);

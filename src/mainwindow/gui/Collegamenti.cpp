@@ -1,5 +1,8 @@
 #include "mainwindow/gui/Collegamenti.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "appearance/gui/FinestreSagomate.h"
 #include "appearance/gui/Orologio.h"
 #include "appearance/gui/frmAbout.h"
@@ -10,8 +13,12 @@
 #include "geo/gui/frmBearingCalc.h"
 #include "mainwindow/gui/Operatore.h"
 #include "mainwindow/gui/frmMain.h"
+#include "platform/Messaggi.h"
+#include "qsobook/gui/frmOMInQSO.h"
 #include "records/Dettaglio.h"
+#include "records/gui/frmDataGrid.h"
 #include "records/gui/frmDettaglio.h"
+#include "records/gui/frmEtichette.h"
 #include "search/gui/Selezione.h"
 #include "search/gui/frmAdvSearch.h"
 #include "startup/Modulo1.h"
@@ -24,7 +31,6 @@ namespace {
 // ---- placeholders of the windows still to come -----------------------------------------------
 // Each does nothing yet; the window that takes its place is named beside it.
 
-void OMInQSOInAttesa() {}                     // frmOMInQSO
 void StatisticheInAttesa() {}                 // frmStatistiche
 void StatisticheCurioseInAttesa() {}          // frmStatistichePart
 
@@ -35,6 +41,25 @@ void ApriMascheraInserimento()
     const std::shared_ptr<Recordset> rs = rsSelezione;
     if (rs && rs->isOpen())
         ApriDettaglioNuovo(*rs, QStringLiteral("Maschera di inserimento"), AttivitaDettaglio);
+}
+
+// Address labels of the rows of the active child window: a results grid or the QSO book.
+void EtichetteFinestraAttiva()
+{
+    QWidget *attiva = nullptr;
+    if (frmMain *m = finestraPrincipale())
+        if (QMdiSubWindow *sotto = m->mdiArea()->currentSubWindow())
+            attiva = sotto->widget();
+    if (auto *griglia = qobject_cast<frmDataGrid *>(attiva)) {
+        StampaEtichette(griglia->sorgente(), griglia->didascalia());
+    } else if (auto *libro = qobject_cast<frmOMInQSO *>(attiva)) {
+        StampaEtichette(libro->sorgente(), libro->windowTitle());
+    } else {
+        MsgBox(QStringLiteral("Le etichette si stampano dai nominativi di una griglia di risultati o del book "
+                              "dei QSO:")
+                   + QLatin1Char('\r') + QStringLiteral("apri prima una di queste finestre."),
+               vbInformation);
+    }
 }
 
 } // namespace
@@ -49,7 +74,8 @@ Collegamenti collegamentiPredefiniti()
     c.CambiaUtente = vel::gui::CambiaUtente;
     c.VisualizzaOMperNOMINATIVO = vel::gui::VisualizzaOMperNOMINATIVO;
     c.ApriBearingCalc = ApriBearingCalc;
-    c.ApriOMInQSO = OMInQSOInAttesa;
+    c.ApriOMInQSO = [] { ApriOMInQSO(); };
+    c.StampaEtichette = EtichetteFinestraAttiva;
     c.MostraStatistiche = StatisticheInAttesa;
     c.MostraStatisticheCuriose = StatisticheCurioseInAttesa;
     c.MostraOpzioni = MostraOpzioni;

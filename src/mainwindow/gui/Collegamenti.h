@@ -25,6 +25,7 @@ struct Collegamenti {
     // ---- services ------------------------------------------------------------------------
     std::function<void()> ApriBearingCalc;              // locator calculator
     std::function<void()> ApriOMInQSO;                  // QSO book
+    std::function<void()> StampaEtichette;              // address labels of the active grid or QSO book
     std::function<void()> MostraStatistiche;            // frmStatistiche
     std::function<void()> MostraStatisticheCuriose;     // new frmStatistichePart + Inizializza
     std::function<void()> MostraOpzioni;                // frmOptions

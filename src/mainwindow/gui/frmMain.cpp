@@ -509,6 +509,9 @@ void frmMain::EseguiServizio(qint32 indice, bool flag)
     case 9:
         collegamenti().ApriBearingCalc();
         break;
+    case 14:
+        collegamenti().StampaEtichette();
+        break;
     case 15:
         collegamenti().ApriOMInQSO();
         break;

@@ -75,7 +75,8 @@ public:
     void RegistraUtente();
     void VisualizzaOMperNOMINATIVO();
     void ScompattaAggiornamento();
-    // 7: logo movement stop (true) / run (false); 9: locator calculator; 15: QSO book.
+    // 7: logo movement stop (true) / run (false); 9: locator calculator; 14: address labels;
+    // 15: QSO book.
     void EseguiServizio(qint32 indice, bool flag);
     // 0 next background, 1 random background, 2 the background chooser.
     void CambiaSfondo(int modo);

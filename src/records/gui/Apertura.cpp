@@ -1,15 +1,11 @@
 #include "records/gui/Apertura.h"
 
+#include "records/StagingReport.h"
+#include "records/gui/StampaReport.h"
 #include "records/gui/frmDataGrid.h"
 #include "records/gui/frmDettaglio.h"
 
 namespace vel::gui {
-namespace {
-
-// ---- placeholder of the printing still to come ----------------------------------------------
-void StampaInAttesa(std::shared_ptr<SorgenteDati>, const QString &, int) {}   // StampaReport
-
-} // namespace
 
 AperturaFinestre aperturaPredefinita()
 {
@@ -20,7 +16,9 @@ AperturaFinestre aperturaPredefinita()
     a.ApriDettaglio = [](std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, const QString &attivita) {
         ApriDettaglioSu(std::move(sorgente), didascalia, attivita);
     };
-    a.StampaReport = StampaInAttesa;
+    a.StampaReport = [](std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, int destinazione) {
+        StampaReport(std::move(sorgente), didascalia, destinazione, LimiteReportGriglia);
+    };
     return a;
 }
 

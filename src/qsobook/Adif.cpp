@@ -1,0 +1,110 @@
+#include "qsobook/Adif.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "archive/Database.h"
+#include "platform/Formato.h"
+#include "qsobook/LibroQSO.h"
+
+namespace vel {
+namespace {
+
+QString versione()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(VELMORIN_VERSIONE_MAGGIORE)
+        .arg(VELMORIN_VERSIONE_MINORE)
+        .arg(VELMORIN_VERSIONE_REVISIONE);
+}
+
+} // namespace
+
+QByteArray CampoAdif(const char *nome, const QString &valore)
+{
+    if (valore.isEmpty())
+        return QByteArray();
+    const QByteArray dati = valore.toUtf8();
+    return '<' + QByteArray(nome) + ':' + QByteArray::number(dati.size()) + '>' + dati;
+}
+
+QString GridsquareAdif(const QString &locator)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-R]{2}([0-9]{2}([A-X]{2}([0-9]{2})?)?)?$"));
+    const QString l = locator.trimmed().toUpper();
+    return valido.match(l).hasMatch() ? l : QString();
+}
+
+QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, const QString &operatore)
+{
+    const QDateTime creatoUtc = creato.toUTC();
+    QByteArray t;
+    // The header starts with text, never with '<'.
+    t += QStringLiteral("VELMORIN - book dei nominativi in QSO, %1 QSO esportati il %2\n")
+             .arg(voci.size())
+             .arg(localeItaliano().toString(creato, QStringLiteral("dd/MM/yyyy hh:mm:ss")))
+             .toUtf8();
+    t += CampoAdif("ADIF_VER", QStringLiteral("3.1.4")) + '\n';
+    t += CampoAdif("PROGRAMID", QStringLiteral("VELMORIN")) + '\n';
+    t += CampoAdif("PROGRAMVERSION", versione()) + '\n';
+    t += CampoAdif("CREATED_TIMESTAMP", creatoUtc.toString(QStringLiteral("yyyyMMdd hhmmss"))) + '\n';
+    t += "<EOH>\n\n";
+    const QString stazione = operatore.trimmed().toUpper();
+    for (const VoceAdif &v : voci) {
+        const QDateTime utc = v.locale.toUTC();
+        QByteArrayList campi;
+        campi << CampoAdif("CALL", v.nominativo.trimmed().toUpper())
+              << CampoAdif("QSO_DATE", utc.toString(QStringLiteral("yyyyMMdd")))
+              << CampoAdif("TIME_ON", utc.toString(QStringLiteral("hhmmss")))
+              << CampoAdif("NAME", v.nome.simplified()) << CampoAdif("QTH", v.qth.simplified())
+              << CampoAdif("GRIDSQUARE", GridsquareAdif(v.locator)) << CampoAdif("STATION_CALLSIGN", stazione);
+        campi.removeAll(QByteArray());
+        t += campi.join(' ') + " <EOR>\n";
+    }
+    return t;
+}
+
+QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a)
+{
+    QString sql = QStringLiteral("SELECT q.NOMINATIVO, q.Data, q.Ora, v.NOME, v.COGNOME, v.CITTA, v.QRA "
+                                 "FROM NominInQSO q LEFT JOIN VELMORIN v ON v.NOMINATIVO = q.NOMINATIVO WHERE 1 = 1");
+    QVariantList valori;
+    const QString momento = EspressioneMomento(QStringLiteral("q"));
+    if (da.isValid()) {
+        sql += QStringLiteral(" AND ") + momento + QStringLiteral(" >= ?");
+        valori << ChiaveMomento(da);
+    }
+    if (a.isValid()) {
+        sql += QStringLiteral(" AND ") + momento + QStringLiteral(" <= ?");
+        valori << ChiaveMomento(a);
+    }
+    sql += QStringLiteral(" ORDER BY q.velmorin_id");
+    QVector<VoceAdif> voci;
+    Statement st = db.prepara(sql);
+    st.lega(valori);
+    while (st.passo()) {
+        VoceAdif v;
+        v.nominativo = st.colonna(0).toString();
+        v.locale = MomentoLibro(st.colonna(1).toString(), st.colonna(2).toString());
+        if (v.nominativo.trimmed().isEmpty() || !v.locale.isValid())
+            continue;
+        v.nome = QString(st.colonna(3).toString() + QLatin1Char(' ') + st.colonna(4).toString()).simplified();
+        v.qth = st.colonna(5).toString().simplified();
+        v.locator = st.colonna(6).toString();
+        voci.append(v);
+    }
+    return voci;
+}
+
+bool ScriviFileAdif(const QString &percorso, const QByteArray &testo, QString *errore)
+{
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.commit()) {
+        if (errore)
+            *errore = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace vel

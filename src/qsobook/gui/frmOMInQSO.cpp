@@ -1,0 +1,452 @@
+#include "qsobook/gui/frmOMInQSO.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "appearance/gui/Immagini.h"
+#include "appearance/gui/PulsanteFaccia.h"
+#include "appearance/gui/frmSfondoTiled.h"
+#include "archive/Recordset.h"
+#include "mainwindow/Utente.h"
+#include "mainwindow/gui/frmMain.h"
+#include "platform/Formato.h"
+#include "platform/Messaggi.h"
+#include "qsobook/Adif.h"
+#include "records/Dettaglio.h"
+#include "records/ModelloRecordset.h"
+#include "records/SorgenteDati.h"
+#include "records/StagingReport.h"
+#include "records/gui/FinestraFiglia.h"
+#include "records/gui/StampaReport.h"
+#include "records/gui/frmDettaglio.h"
+#include "startup/Modulo1.h"
+
+namespace vel::gui {
+namespace {
+
+QPointer<frmOMInQSO> g_libro;
+
+constexpr int SfondoPulsanti = 11;
+constexpr int LunghezzaNominativo = 6;   // the callbook's callsign
+
+// The listing's captions.
+class ModelloLibro : public ModelloRecordset {
+public:
+    using ModelloRecordset::ModelloRecordset;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return ModelloRecordset::headerData(section, orientation, role);
+        const QString c = campo(section).toUpper();
+        if (c == QLatin1String("ORARIO"))
+            return QStringLiteral("Ora");
+        if (c == QLatin1String("NOMINATIVO"))
+            return QStringLiteral("NOMIN.");
+        if (c == QLatin1String("INDIRIZZO"))
+            return QStringLiteral("IND.");
+        if (c == QLatin1String("EMAIL"))
+            return QStringLiteral("E-MAIL");
+        return didascalia(c);
+    }
+};
+
+PulsanteFaccia *pulsante(const QString &nome, const QString &testo)
+{
+    auto *b = new PulsanteFaccia(testo);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->impostaFaccia(Immagini::istanza().picSplash());
+    // the face draws its caption in bold: room for it
+    QFont grassetto = b->font();
+    grassetto.setBold(true);
+    QString senzaMnemonico = testo;
+    senzaMnemonico.remove(QLatin1Char('&'));
+    b->setMinimumWidth(QFontMetrics(grassetto).horizontalAdvance(senzaMnemonico) + 20);
+    return b;
+}
+
+} // namespace
+
+frmOMInQSO::frmOMInQSO(const QDateTime &apertura, QWidget *parent) : QWidget(parent), m_libro(dbArchivio(), apertura)
+{
+    setObjectName(QStringLiteral("frmOMInQSO"));
+    creaControlli();
+    ImpostaDidascalia(this, LibroQSO::Didascalia(m_libro.apertura()));
+    aggiornaPulsanti();
+}
+
+frmOMInQSO::~frmOMInQSO() = default;
+
+void frmOMInQSO::creaControlli()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    auto *riga = new QHBoxLayout;
+    lblNominativo = new QLabel(QStringLiteral("Nominativo : "));
+    Text1 = new QLineEdit;
+    Text1->setObjectName(QStringLiteral("Text1"));
+    // room for blanks around a callsign; the callsign itself is checked once trimmed
+    Text1->setMaxLength(2 * LunghezzaNominativo);
+    Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('W'))));
+    lblNominativo->setBuddy(Text1);
+    connect(Text1, &QLineEdit::returnPressed, this, &frmOMInQSO::AggiungiNominativo);
+    riga->addWidget(lblNominativo);
+    riga->addWidget(Text1);
+    riga->addStretch(1);
+    layout->addLayout(riga);
+
+    modello = new ModelloLibro(this);
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(modello);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->verticalHeader()->hide();
+    QPalette p = DBGrid1->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    p.setColor(QPalette::AlternateBase, p.color(QPalette::Window));
+    p.setColor(QPalette::Text, QColor(0, 0, 128));
+    DBGrid1->setPalette(p);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &frmOMInQSO::VisualizzaDettaglio);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &corrente) { rigaCorrenteCambiata(corrente.row()); });
+    layout->addWidget(DBGrid1, 1);
+
+    picButtons = new QWidget;
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    picButtons->setAutoFillBackground(true);
+    QPalette pp = picButtons->palette();
+    const QPixmap sfondo = Immagini::istanza().picBackground(SfondoPulsanti);
+    if (!sfondo.isNull())
+        pp.setBrush(QPalette::Window, QBrush(sfondo));
+    picButtons->setPalette(pp);
+    auto *pulsanti = new QHBoxLayout(picButtons);
+    pulsanti->setContentsMargins(6, 4, 6, 4);
+    const char *testi[] = {"&Aggiungi", "&Elimina", "&Visualizza", "&Stampa", "A&nteprima"};
+    for (int i = 0; i < 5; ++i) {
+        cmdCommand[i] = pulsante(QStringLiteral("cmdCommand%1").arg(i), QString::fromUtf8(testi[i]));
+        connect(cmdCommand[i], &QPushButton::clicked, this, [this, i] { cmdCommand_Click(i); });
+        pulsanti->addWidget(cmdCommand[i]);
+    }
+    cmdEsportaAdif = pulsante(QStringLiteral("cmdEsportaAdif"), QStringLiteral("Esporta &ADIF"));
+    connect(cmdEsportaAdif, &QPushButton::clicked, this, &frmOMInQSO::EsportaAdif);
+    pulsanti->addWidget(cmdEsportaAdif);
+    pulsanti->addStretch(1);
+    cmdClose = pulsante(QStringLiteral("cmdClose"), QStringLiteral("&Chiudi"));
+    connect(cmdClose, &QPushButton::clicked, this, &frmOMInQSO::cmdClose_Click);
+    pulsanti->addWidget(cmdClose);
+    layout->addWidget(picButtons);
+    setFocusProxy(Text1);
+}
+
+// ---- buttons --------------------------------------------------------------------------------------
+
+void frmOMInQSO::cmdCommand_Click(int indice)
+{
+    switch (indice) {
+    case 0:
+        AggiungiNominativo();
+        break;
+    case 1:
+        EliminaNominativo();
+        break;
+    case 2:
+        VisualizzaDettaglio();
+        break;
+    case 3:
+        StampaReport(DestinazioneStampante);
+        break;
+    case 4:
+        StampaReport(DestinazioneAnteprima);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOMInQSO::AggiungiNominativo()
+{
+    if (m_inAttesa)
+        return;
+    const QString nominativo = LibroQSO::Normalizza(Text1->text());
+    if (nominativo.isEmpty()) {
+        Text1->clear();
+        return;
+    }
+    if (nominativo.size() > LunghezzaNominativo) {
+        MsgBox(QStringLiteral("Un nominativo ha al massimo %1 caratteri.").arg(LunghezzaNominativo), vbExclamation);
+        Text1->setFocus();
+        Text1->selectAll();
+        return;
+    }
+    bool trovato = false;
+    try {
+        trovato = m_libro.inArchivio(nominativo);
+    } catch (const DbError &e) {
+        MostraErroreMotore(e);
+        return;
+    }
+    if (!trovato) {
+        const int risposta = MsgBox(QStringLiteral("Nominativo non presente in archivio.") + QLatin1Char('\r')
+                                        + QStringLiteral("Aggiungerlo anche nell'archivio generale?"),
+                                    int{vbYesNoCancel} | vbQuestion);
+        if (risposta == vbCancel) {
+            Text1->clear();
+            return;
+        }
+        if (risposta == vbYes) {
+            AttivitaDettaglio = AttivitaInserisci;
+            frmDettaglio *f = nullptr;
+            try {
+                f = ApriDettaglioCreazione(nominativo);
+            } catch (const DbError &e) {
+                MostraErroreMotore(e);
+                return;
+            }
+            // The book waits for this window only; closed meanwhile, it records nothing.
+            m_dettaglio = f;
+            Text1->clear();
+            impostaAttesa(true);
+            connect(f, &frmDettaglio::finished, this, [this, nominativo] {
+                m_dettaglio = nullptr;
+                impostaAttesa(false);
+                if (ApplicazioneInChiusura())
+                    return;
+                registra(nominativo);
+            });
+            return;
+        }
+    }
+    registra(nominativo);
+}
+
+void frmOMInQSO::registra(const QString &nominativo)
+{
+    try {
+        m_libro.registra(nominativo, AdessoLibro());
+    } catch (const DbError &e) {
+        MostraErroreMotore(e);
+        Text1->clear();
+        return;
+    }
+    AggiornaElenco();
+    selezionaNominativo(nominativo);
+    Text1->clear();
+    if (isVisible())
+        Text1->setFocus();
+}
+
+void frmOMInQSO::AggiornaElenco()
+{
+    ElencoLibro elenco;
+    try {
+        elenco = m_libro.elenco();
+    } catch (const DbError &e) {
+        MostraErroreMotore(e);
+        return;
+    }
+    if (m_sorgente)
+        disconnect(m_sorgente.get(), nullptr, this, nullptr);
+    m_righe = elenco.righe;
+    m_sorgente = std::make_shared<SorgenteDati>(elenco.rs);
+    connect(m_sorgente.get(), &SorgenteDati::posizioneCambiata, this, [this](QObject *origine) {
+        if (origine != this)
+            selezionaRigaCorrente();
+    });
+    const bool primaVolta = modello->columnCount() == 0;
+    m_sincronizzando = true;
+    modello->impostaSorgente(m_sorgente);
+    m_sincronizzando = false;
+    const int colonnaData = m_sorgente->rs()->fieldIndex(QStringLiteral("Data"));
+    if (colonnaData >= 0)
+        DBGrid1->setColumnHidden(colonnaData, true);
+    if (primaVolta) {
+        const QFontMetrics fm = DBGrid1->fontMetrics();
+        for (int c = 0; c < modello->columnCount(); ++c) {
+            const int caratteri = qBound(6, m_sorgente->rs()->fieldSize(c), 24);
+            int testo = fm.horizontalAdvance(QString(caratteri, QLatin1Char('M'))) * 3 / 4;
+            // the time is a computed column (no defined size): as wide as a time
+            if (modello->campo(c).compare(QLatin1String("Orario"), Qt::CaseInsensitive) == 0)
+                testo = fm.horizontalAdvance(QStringLiteral("00:00:00")) + 12;
+            const int intestazione = fm.horizontalAdvance(modello->headerData(c, Qt::Horizontal).toString()) + 16;
+            DBGrid1->setColumnWidth(c, qMax(testo, intestazione));
+        }
+    }
+    selezionaRigaCorrente();
+    aggiornaPulsanti();
+}
+
+void frmOMInQSO::EliminaNominativo()
+{
+    if (m_inAttesa || !m_sorgente || !m_sorgente->valida())
+        return;
+    const int posizione = m_sorgente->rs()->absolutePosition();
+    if (posizione < 0 || posizione >= m_righe.size())
+        return;
+    try {
+        m_libro.elimina(m_righe.at(posizione));
+    } catch (const DbError &e) {
+        MostraErroreMotore(e);
+        return;
+    }
+    AggiornaElenco();
+}
+
+void frmOMInQSO::VisualizzaDettaglio()
+{
+    if (m_inAttesa || !m_sorgente || !m_sorgente->valida() || m_sorgente->rs()->absolutePosition() < 0)
+        return;
+    AttivitaDettaglio = AttivitaVisualizza;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ApriDettaglioSu(m_sorgente, QStringLiteral("Maschera di dettaglio"), AttivitaVisualizza);
+    } catch (const DbError &) {
+        // the detail window simply does not open
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmOMInQSO::StampaReport(int destinazione)
+{
+    if (m_inAttesa)
+        return;
+    vel::gui::StampaReport(m_sorgente, windowTitle(), destinazione, LimiteReportLibro);
+}
+
+void frmOMInQSO::EsportaAdif()
+{
+    if (m_inAttesa)
+        return;
+    QVector<VoceAdif> voci;
+    QString operatore;
+    try {
+        voci = VociAdif(dbArchivio(), m_libro.apertura());
+        operatore = LeggiUtente(dbArchivio());
+    } catch (const DbError &e) {
+        MostraErroreMotore(e);
+        return;
+    }
+    if (voci.isEmpty()) {
+        MsgBox(QStringLiteral("Non ci sono QSO da esportare."), vbInformation);
+        return;
+    }
+    QString file = dialoghiStampa().sceltaFile(
+        QStringLiteral("Esporta ADIF"),
+        QStringLiteral("velmorin-qso-%1.adi").arg(m_libro.apertura().toString(QStringLiteral("yyyyMMdd-hhmm"))),
+        QStringLiteral("File ADIF (*.adi)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".adi"), Qt::CaseInsensitive))
+        file += QStringLiteral(".adi");
+    QString errore;
+    if (!ScriviFileAdif(file, TestoAdif(voci, QDateTime::currentDateTime(), operatore), &errore)) {
+        MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r")
+                   + errore,
+               vbExclamation);
+        return;
+    }
+    MsgBox(QStringLiteral("QSO esportati: %1.").arg(voci.size()) + QLatin1Char('\r') + QDir::toNativeSeparators(file),
+           vbInformation);
+}
+
+void frmOMInQSO::cmdClose_Click() { ChiudiNellArea(this); }
+
+// ---- state ----------------------------------------------------------------------------------------
+
+void frmOMInQSO::impostaAttesa(bool attesa)
+{
+    m_inAttesa = attesa;
+    aggiornaPulsanti();
+}
+
+void frmOMInQSO::aggiornaPulsanti()
+{
+    const bool righe = m_sorgente && m_sorgente->valida() && m_sorgente->rs()->recordCount() > 0;
+    Text1->setEnabled(!m_inAttesa);
+    cmdCommand[0]->setEnabled(!m_inAttesa);
+    for (int i = 1; i < 5; ++i)
+        cmdCommand[i]->setEnabled(righe && !m_inAttesa);
+    cmdEsportaAdif->setEnabled(righe && !m_inAttesa);
+}
+
+void frmOMInQSO::selezionaRigaCorrente()
+{
+    if (m_sincronizzando)
+        return;
+    m_sincronizzando = true;
+    const int pos = m_sorgente && m_sorgente->valida() ? m_sorgente->rs()->absolutePosition() : -1;
+    QItemSelectionModel *sel = DBGrid1->selectionModel();
+    if (pos >= 0 && pos < modello->rowCount()) {
+        const QModelIndex i = modello->index(pos, qMax(0, sel->currentIndex().column()));
+        sel->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        DBGrid1->scrollTo(i);
+    } else {
+        sel->clear();
+    }
+    m_sincronizzando = false;
+}
+
+void frmOMInQSO::rigaCorrenteCambiata(int riga)
+{
+    if (m_sincronizzando || riga < 0 || !m_sorgente || !m_sorgente->valida())
+        return;
+    try {
+        if (riga != m_sorgente->rs()->absolutePosition())
+            m_sorgente->rs()->setAbsolutePosition(riga);
+    } catch (const DbError &) {
+        return;
+    }
+    m_sorgente->avvisaSpostamento(this);
+}
+
+void frmOMInQSO::selezionaNominativo(const QString &nominativo)
+{
+    if (!m_sorgente || !m_sorgente->valida())
+        return;
+    Recordset *rs = m_sorgente->rs();
+    const int campo = rs->fieldIndex(QStringLiteral("NOMINATIVO"));
+    for (int r = rs->recordCount() - 1; r >= 0 && campo >= 0; --r) {
+        if (rs->valoreInRiga(r, campo).toString().compare(nominativo, Qt::CaseInsensitive) == 0) {
+            rs->setAbsolutePosition(r);
+            m_sorgente->avvisaSpostamento(this);
+            selezionaRigaCorrente();
+            return;
+        }
+    }
+}
+
+void frmOMInQSO::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    SfondoInFondo();
+}
+
+// ---- opening --------------------------------------------------------------------------------------
+
+frmOMInQSO *ApriOMInQSO()
+{
+    if (g_libro) {
+        PortaDavanti(g_libro);
+        return g_libro;
+    }
+    auto *f = new frmOMInQSO(AdessoLibro());
+    g_libro = f;
+    MostraNellArea(f, QSize(daTwips(11000), daTwips(6000)));
+    f->Text1->setFocus();
+    return f;
+}
+
+frmOMInQSO *finestraOMInQSO() { return g_libro; }
+
+} // namespace vel::gui

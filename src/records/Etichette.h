@@ -1,0 +1,74 @@
+#pragma once
+// Address labels for QSL cards: one label per callbook record with the callsign in bold, name
+// and surname, address, postcode, town and province, on the common A4 label sheets.
+//
+// Labels go left to right, row by row, starting at any position of the first sheet (to use up
+// a sheet already partly used). A record without an address is skipped and counted.
+#include <QPageSize>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
+
+namespace vel {
+
+class Recordset;
+
+// A sheet of labels: its paper, its grid and where the first label is (millimetres).
+struct FoglioEtichette {
+    QString codice;        // "3x8": what velmorin-tool and the dialog call it
+    QString descrizione;   // "A4, 3 x 8 etichette da 70 x 37 mm"
+    int colonne = 0, righe = 0;
+    double larghezza = 0, altezza = 0;          // of a label
+    double sinistra = 0, alto = 0;              // corner of the first label from the paper's
+    double passoX = 0, passoY = 0;              // from one label to the next
+    QPageSize pagina = QPageSize(QPageSize::A4);
+    int perFoglio() const { return colonne * righe; }
+};
+
+// The sheets offered: 3x8 (70 x 37 mm) and 2x7 (99.1 x 38.1 mm), both A4.
+const QVector<FoglioEtichette> &FogliEtichette();
+// The sheet of that code ("3x8", "2x7"; case and blanks ignored), or nullptr.
+const FoglioEtichette *FoglioPerCodice(const QString &codice);
+
+// The texts of one label.
+struct Etichetta {
+    QString nominativo;
+    QString nome;          // name and surname
+    QString indirizzo;
+    QString localita;      // "00100 ROMA (RM)"
+};
+
+// The label of a record; nullopt when the record has no address (no street, or neither postcode
+// nor town).
+std::optional<Etichetta> EtichettaDi(const QString &nominativo, const QString &cognome, const QString &nome,
+                                     const QString &indirizzo, const QString &cap, const QString &citta,
+                                     const QString &pr);
+
+struct RaccoltaEtichette {
+    QVector<Etichetta> etichette;
+    int senzaIndirizzo = 0;
+};
+// The labels of every row of the set, by its fields' names (a set without the address fields
+// gives none); the set's current row does not move.
+RaccoltaEtichette EtichetteDi(const Recordset &rs);
+
+// The message closing a label print: how many labels, and the records skipped.
+QString MessaggioEtichette(int etichette, int senzaIndirizzo);
+
+// Paper size, full page and no margins for the sheet (before painting).
+void ImpostaPaginaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &foglio);
+// Draws the labels from position `prima` (1 = top left) of the first sheet; returns the
+// number of sheets (0 when the device cannot be painted on). The device's origin must be the
+// paper's corner (a printer in full-page mode, a PDF writer without margins).
+int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &foglio, const QVector<Etichetta> &etichette,
+                     int prima = 1);
+// The number of sheets the labels take from that position.
+int FogliNecessari(const FoglioEtichette &foglio, int numero, int prima = 1);
+// The labels as a PDF file; false with the reason.
+bool ScriviEtichettePdf(const QString &percorso, const FoglioEtichette &foglio, const QVector<Etichetta> &etichette,
+                        int prima = 1, QString *errore = nullptr);
+
+} // namespace vel

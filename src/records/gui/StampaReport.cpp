@@ -1,0 +1,215 @@
+#include "records/gui/StampaReport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+
+#include "archive/Recordset.h"
+#include "mainwindow/gui/frmMain.h"
+#include "platform/Messaggi.h"
+#include "records/LayoutReport.h"
+#include "records/MotoreReport.h"
+#include "records/SorgenteDati.h"
+#include "records/StagingReport.h"
+#include "records/gui/FinestraFiglia.h"
+#include "startup/Modulo1.h"
+
+namespace vel::gui {
+namespace {
+
+QWidget *genitore()
+{
+    if (QWidget *a = QApplication::activeWindow())
+        return a;
+    return finestraPrincipale();
+}
+
+QString cartellaPdf()
+{
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documenti.isEmpty() || !QDir(documenti).exists() ? QDir::homePath() : documenti;
+}
+
+bool disegnaSu(const LavoroStampa &lavoro, QPrinter &stampante)
+{
+    if (lavoro.disegna(stampante) > 0)
+        return true;
+    MsgBox(QStringLiteral("La stampa non è riuscita: la stampante non accetta il lavoro."), vbExclamation);
+    return false;
+}
+
+bool stampa(const LavoroStampa &lavoro)
+{
+    if (!dialoghiStampa().stampantiDisponibili()) {
+        if (MsgBox(QStringLiteral("Nessuna stampante disponibile.") + QLatin1Char('\r')
+                       + QStringLiteral("Salvare la stampa in un file PDF?"),
+                   int{vbYesNo} | vbExclamation)
+            == vbYes)
+            return StampaInPdf(lavoro);
+        return false;
+    }
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setDocName(lavoro.titolo);
+    lavoro.preparaPagina(stampante);
+    if (!dialoghiStampa().sceltaStampante(stampante))
+        return false;
+    return disegnaSu(lavoro, stampante);
+}
+
+QPrintPreviewDialog *anteprima(const LavoroStampa &lavoro)
+{
+    auto *d = new QPrintPreviewDialog(genitore());
+    d->setObjectName(QStringLiteral("frmAnteprima"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(QStringLiteral("Anteprima di stampa - ") + lavoro.titolo);
+    d->printer()->setDocName(lavoro.titolo);
+    lavoro.preparaPagina(*d->printer());
+    // The preview draws the job it was opened with, whatever is printed afterwards.
+    QObject::connect(d, &QPrintPreviewDialog::paintRequested, d,
+                     [lavoro](QPrinter *stampante) { lavoro.disegna(*stampante); });
+    if (auto *barra = d->findChild<QToolBar *>()) {
+        barra->addSeparator();
+        QAction *pdf = barra->addAction(d->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva PDF"));
+        pdf->setObjectName(QStringLiteral("azioneSalvaPdf"));
+        pdf->setToolTip(QStringLiteral("Salva in un file PDF"));
+        QObject::connect(pdf, &QAction::triggered, d, [lavoro] { StampaInPdf(lavoro); });
+    }
+    d->resize(900, 700);
+    dialoghiStampa().mostraAnteprima(d);
+    return d;
+}
+
+// A report job: the staged rows as they are now, the layout as read now.
+LavoroStampa lavoroReport(const LayoutReport &layout, const DatiReport &dati)
+{
+    LavoroStampa l;
+    l.titolo = dati.titolo;
+    l.nomePdf = QStringLiteral("velmorin-stampa.pdf");
+    l.preparaPagina = [layout](QPrinter &p) {
+        p.setFullPage(false);
+        ImpostaPaginaReport(p, layout);
+    };
+    l.disegna = [layout, dati](QPrinter &p) { return DisegnaReport(p, layout, dati); };
+    return l;
+}
+
+} // namespace
+
+DialoghiStampa dialoghiStampaPredefiniti()
+{
+    DialoghiStampa d;
+    d.stampantiDisponibili = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+    d.sceltaStampante = [](QPrinter &stampante) {
+        QPrintDialog dialogo(&stampante, genitore());
+        dialogo.setWindowTitle(QStringLiteral("Stampa"));
+        return dialogo.exec() == QDialog::Accepted;
+    };
+    d.mostraAnteprima = [](QPrintPreviewDialog *anteprima) {
+        anteprima->show();
+        anteprima->raise();
+        anteprima->activateWindow();
+    };
+    d.sceltaFile = [](const QString &titolo, const QString &suggerito, const QString &filtro) {
+        return QFileDialog::getSaveFileName(genitore(), titolo, QDir(cartellaPdf()).filePath(suggerito), filtro);
+    };
+    return d;
+}
+
+DialoghiStampa &dialoghiStampa()
+{
+    static DialoghiStampa d = dialoghiStampaPredefiniti();
+    return d;
+}
+
+bool StampaInPdf(const LavoroStampa &lavoro)
+{
+    QString file = dialoghiStampa().sceltaFile(QStringLiteral("Salva in PDF"), lavoro.nomePdf,
+                                               QStringLiteral("Documenti PDF (*.pdf)"));
+    if (file.isEmpty())
+        return false;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    QString errore;
+    if (!FileScrivibile(file, &errore)) {
+        MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r")
+                   + errore,
+               vbExclamation);
+        return false;
+    }
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    stampante.setDocName(lavoro.titolo);
+    stampante.setCreator(QStringLiteral("VELMORIN"));
+    lavoro.preparaPagina(stampante);
+    return disegnaSu(lavoro, stampante);
+}
+
+bool EseguiStampa(const LavoroStampa &lavoro, int destinazione, QPrintPreviewDialog **aperta)
+{
+    switch (destinazione) {
+    case DestinazioneAnteprima: {
+        QPrintPreviewDialog *d = anteprima(lavoro);
+        if (aperta)
+            *aperta = d;
+        return true;
+    }
+    case DestinazioneStampante:
+        return stampa(lavoro);
+    default:
+        return StampaInPdf(lavoro);
+    }
+}
+
+void StampaReport(std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, int destinazione, int limite)
+{
+    if (!sorgente || !sorgente->valida() || sorgente->rs()->recordCount() == 0) {
+        MsgBox(MessaggioReportVuoto(), vbInformation);
+        return;
+    }
+    MostraAttesa(true);
+    const Recordset &rs = *sorgente->rs();
+    if (rs.recordCount() > limite) {
+        MostraAttesa(false);
+        MsgBox(MessaggioLimiteReport(limite), int{vbOKOnly} | vbCritical);
+        return;
+    }
+    // The layout is read at every print: a change to the file shows in the next one.
+    const EsitoLayout layout = LeggiLayoutReport(PercorsoApp + FileLayoutReport);
+    if (!layout.valido) {
+        MostraAttesa(false);
+        MsgBox(layout.errore, vbExclamation);
+        return;
+    }
+    DatiReport dati;
+    try {
+        const EsitoStaging esito = RiempiVelmReport(dbArchivio(), rs, limite);
+        if (esito.stato != EsitoStaging::Fatto) {
+            MostraAttesa(false);
+            if (esito.stato == EsitoStaging::OltreLimite)
+                MsgBox(MessaggioLimiteReport(limite), int{vbOKOnly} | vbCritical);
+            else
+                MsgBox(MessaggioReportVuoto(), vbInformation);
+            return;
+        }
+        dati = LeggiVelmReport(dbArchivio());
+    } catch (const DbError &e) {
+        MostraAttesa(false);
+        MostraErroreMotore(e);
+        return;
+    }
+    dati.titolo = didascalia.trimmed();
+    dati.stampato = QDateTime::currentDateTime();
+    MostraAttesa(false);
+    EseguiStampa(lavoroReport(layout.layout, dati), destinazione);
+}
+
+} // namespace vel::gui

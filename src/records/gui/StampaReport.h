@@ -1,0 +1,58 @@
+#pragma once
+// Printing of the windows' lists and of address labels: to a preview window (with its own
+// print button and a "Salva PDF" button), to a printer chosen in the print dialog, or to a PDF
+// file. The dialogs sit behind DialoghiStampa, which tests answer.
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace vel {
+class SorgenteDati;
+}
+
+namespace vel::gui {
+
+// The dialogs of printing; each entry starts at the real dialog.
+struct DialoghiStampa {
+    // Whether the system has a printer at all.
+    std::function<bool()> stampantiDisponibili;
+    // The print dialog on that printer; false: cancelled.
+    std::function<bool(QPrinter &stampante)> sceltaStampante;
+    // Shows a preview window (not modal; it deletes itself when closed).
+    std::function<void(QPrintPreviewDialog *anteprima)> mostraAnteprima;
+    // The name of a file to write; empty: cancelled.
+    std::function<QString(const QString &titolo, const QString &suggerito, const QString &filtro)> sceltaFile;
+};
+DialoghiStampa &dialoghiStampa();
+DialoghiStampa dialoghiStampaPredefiniti();
+
+// Something to print: how the printer's page is set up and how the pages are drawn.
+struct LavoroStampa {
+    QString titolo;                                  // of the preview window and the PDF
+    QString nomePdf;                                 // suggested file name
+    std::function<void(QPrinter &)> preparaPagina;   // paper, orientation, margins
+    std::function<int(QPrinter &)> disegna;          // returns the pages drawn
+};
+
+// Destinations of a print.
+enum DestinazioneStampa : int { DestinazioneAnteprima = 0, DestinazioneStampante = 1, DestinazionePdf = 2 };
+
+// Runs the job: a preview window, the printer (without any printer the user may write a PDF
+// instead), or a PDF file. false: cancelled or failed (the user was told). The preview window
+// opened is handed back through `anteprima`.
+bool EseguiStampa(const LavoroStampa &lavoro, int destinazione, QPrintPreviewDialog **anteprima = nullptr);
+// The job written to a PDF file asked for with the file dialog; false when cancelled or failed
+// (the user was told).
+bool StampaInPdf(const LavoroStampa &lavoro);
+
+// Prints (1) or previews (0) the rows of a window's data control through the staging table and
+// the layout file velmreport.rpt of the program folder: at most `limite` rows. Every failure (no
+// rows, too many, a missing or broken layout file, the archive, no printer) is told and the
+// program goes on. The set's current row does not move.
+void StampaReport(std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, int destinazione, int limite);
+
+} // namespace vel::gui

@@ -1,0 +1,111 @@
+// Address labels from the command line: the records of a search (the same selection as the
+// search commands) as a PDF of label sheets.
+#include <QFileInfo>
+
+#include "archive/Database.h"
+#include "platform/Impostazioni.h"
+#include "records/Etichette.h"
+#include "search/Ricerca.h"
+#include "tool/Comandi.h"
+
+namespace vel::tool {
+namespace {
+
+const char *const UsoEtichette =
+    "etichette ARCHIVIO OUT.pdf [--foglio 3x8|2x7] [--prima N] (--cerca CAMPO VALORE | --categoria N)";
+
+int uso(Contesto &ctx, const QString &motivo = QString())
+{
+    if (!motivo.isEmpty())
+        ctx.err << motivo << Qt::endl;
+    ctx.err << "uso: velmorin-tool " << UsoEtichette << Qt::endl;
+    return 2;
+}
+
+int etichette(Contesto &ctx)
+{
+    const QStringList &a = ctx.argomenti;
+    if (a.size() < 2)
+        return uso(ctx);
+    const FoglioEtichette *foglio = &FogliEtichette().first();
+    int prima = 1;
+    std::optional<Ricerca> ricerca;
+    for (int i = 2; i < a.size(); ++i) {
+        const QString &opzione = a.at(i);
+        const int resto = static_cast<int>(a.size()) - i - 1;
+        if (opzione == QLatin1String("--foglio") && resto >= 1) {
+            foglio = FoglioPerCodice(a.at(++i));
+            if (!foglio)
+                return uso(ctx, QStringLiteral("Foglio sconosciuto: %1 (fogli: 3x8 2x7)").arg(a.at(i)));
+        } else if (opzione == QLatin1String("--prima") && resto >= 1) {
+            bool ok = false;
+            prima = a.at(++i).toInt(&ok);
+            if (!ok || prima < 1)
+                return uso(ctx, QStringLiteral("--prima vuole la posizione della prima etichetta, da 1: ") + a.at(i));
+        } else if (opzione == QLatin1String("--cerca") && resto >= 2 && !ricerca) {
+            const int indice = IndiceCampo(a.at(i + 1));
+            if (indice < 0) {
+                QStringList campi;
+                for (const RigaCampo &r : RigheCampi())
+                    campi << r.colonna;
+                return uso(ctx, QStringLiteral("Campo sconosciuto: %1 (campi: %2)")
+                                    .arg(a.at(i + 1), campi.join(QLatin1Char(' '))));
+            }
+            const RigaCampo &riga = RigheCampi().at(indice);
+            if (a.at(i + 2).size() > riga.maxChar)
+                return uso(ctx, QStringLiteral("%1 accetta al massimo %2 caratteri.").arg(riga.colonna).arg(riga.maxChar));
+            ricerca = RicercaPerCampo(indice, a.at(i + 2));
+            i += 2;
+        } else if (opzione == QLatin1String("--categoria") && resto >= 1 && !ricerca) {
+            bool ok = false;
+            const int n = a.at(++i).toInt(&ok);
+            if (!ok || n < PrimaCategoria || n > UltimaCategoria)
+                return uso(ctx, QStringLiteral("N va da %1 a %2: ").arg(PrimaCategoria).arg(UltimaCategoria) + a.at(i));
+            ricerca = RicercaPerCategoria(n);
+        } else {
+            return uso(ctx, QStringLiteral("Argomento inatteso: ") + opzione);
+        }
+    }
+    if (!ricerca)
+        return uso(ctx, QStringLiteral("Manca la selezione: --cerca CAMPO VALORE oppure --categoria N"));
+    if (prima > foglio->perFoglio())
+        return uso(ctx, QStringLiteral("Il foglio %1 ha %2 etichette: --prima %3").arg(foglio->codice).arg(foglio->perFoglio()).arg(prima));
+    if (!QFileInfo(a.at(0)).isFile()) {
+        ctx.err << "L'archivio " << a.at(0) << " non esiste." << Qt::endl;
+        return 1;
+    }
+    RaccoltaEtichette raccolta;
+    try {
+        Database db;
+        db.apri(a.at(0), impostazioni::passwordArchivio());
+        const int righe = ScorriSelezione(db, ConOrdine(ricerca->query, QStringLiteral("NOMINATIVO")), [&raccolta](const Statement &st) {
+            const auto testo = [&st](int i) { return st.colonna(i).toString(); };
+            if (const auto e = EtichettaDi(testo(0), testo(1), testo(2), testo(3), testo(4), testo(5), testo(6)))
+                raccolta.etichette.append(*e);
+            else
+                ++raccolta.senzaIndirizzo;
+        });
+        if (righe == 0) {
+            ctx.err << MessaggioNonInArchivio(ricerca->descrizione).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                    << Qt::endl;
+            return 1;
+        }
+    } catch (const DbError &e) {
+        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
+        return 1;
+    }
+    QString errore;
+    if (!ScriviEtichettePdf(a.at(1), *foglio, raccolta.etichette, prima, &errore)) {
+        ctx.err << "Non posso scrivere " << a.at(1) << ": " << errore << Qt::endl;
+        return 1;
+    }
+    ctx.out << "Etichette: " << raccolta.etichette.size() << Qt::endl;
+    ctx.out << "Senza indirizzo: " << raccolta.senzaIndirizzo << Qt::endl;
+    ctx.out << "Fogli: " << FogliNecessari(*foglio, static_cast<int>(raccolta.etichette.size()), prima) << Qt::endl;
+    return 0;
+}
+
+const RegistraComando registraEtichette("etichette", UsoEtichette, etichette, true);
+
+} // namespace
+} // namespace vel::tool

@@ -1,0 +1,67 @@
+// The QSO book from the command line: its entries as an ADIF file for logging programs.
+#include <QDate>
+#include <QFileInfo>
+
+#include "archive/Database.h"
+#include "mainwindow/Utente.h"
+#include "platform/Impostazioni.h"
+#include "qsobook/Adif.h"
+#include "tool/Comandi.h"
+
+namespace vel::tool {
+namespace {
+
+const char *const UsoEsportaAdif = "esporta-adif ARCHIVIO OUT.adi [--dal gg/mm/aaaa] [--al gg/mm/aaaa]";
+
+int uso(Contesto &ctx, const QString &motivo = QString())
+{
+    if (!motivo.isEmpty())
+        ctx.err << motivo << Qt::endl;
+    ctx.err << "uso: velmorin-tool " << UsoEsportaAdif << Qt::endl;
+    return 2;
+}
+
+int esportaAdif(Contesto &ctx)
+{
+    if (ctx.argomenti.size() < 2)
+        return uso(ctx);
+    const QString archivio = ctx.argomenti.at(0);
+    const QString uscita = ctx.argomenti.at(1);
+    QDate dal, al;
+    for (int i = 2; i < ctx.argomenti.size(); i += 2) {
+        const QString &opzione = ctx.argomenti.at(i);
+        if ((opzione != QLatin1String("--dal") && opzione != QLatin1String("--al")) || i + 1 >= ctx.argomenti.size())
+            return uso(ctx, QStringLiteral("Argomento inatteso: ") + opzione);
+        const QDate data = QDate::fromString(ctx.argomenti.at(i + 1), QStringLiteral("dd/MM/yyyy"));
+        if (!data.isValid())
+            return uso(ctx, QStringLiteral("Data non valida (gg/mm/aaaa): ") + ctx.argomenti.at(i + 1));
+        (opzione == QLatin1String("--dal") ? dal : al) = data;
+    }
+    if (dal.isValid() && al.isValid() && al < dal)
+        return uso(ctx, QStringLiteral("--al viene prima di --dal"));
+    if (!QFileInfo(archivio).isFile()) {
+        ctx.err << "L'archivio " << archivio << " non esiste." << Qt::endl;
+        return 1;
+    }
+    try {
+        Database db;
+        db.apri(archivio, impostazioni::passwordArchivio());
+        const QVector<VoceAdif> voci = VociAdif(db, dal.isValid() ? QDateTime(dal, QTime(0, 0)) : QDateTime(),
+                                                al.isValid() ? QDateTime(al, QTime(23, 59, 59)) : QDateTime());
+        QString errore;
+        if (!ScriviFileAdif(uscita, TestoAdif(voci, QDateTime::currentDateTime(), LeggiUtente(db)), &errore)) {
+            ctx.err << "Non posso scrivere " << uscita << ": " << errore << Qt::endl;
+            return 1;
+        }
+        ctx.out << "QSO esportati: " << voci.size() << Qt::endl;
+        return 0;
+    } catch (const DbError &e) {
+        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
+        return 1;
+    }
+}
+
+const RegistraComando registraEsportaAdif("esporta-adif", UsoEsportaAdif, esportaAdif);
+
+} // namespace
+} // namespace vel::tool
