@@ -15,6 +15,8 @@
 #include "search/gui/Selezione.h"
 #include "search/gui/frmAdvSearch.h"
 #include "startup/Modulo1.h"
+#include "stats/gui/frmStatistiche.h"
+#include "stats/gui/frmStatistichePart.h"
 #include "update/Scompatta.h"
 #include "update/gui/frmAggiornaDB.h"
 
@@ -25,8 +27,6 @@ namespace {
 // Each does nothing yet; the window that takes its place is named beside it.
 
 void OMInQSOInAttesa() {}                     // frmOMInQSO
-void StatisticheInAttesa() {}                 // frmStatistiche
-void StatisticheCurioseInAttesa() {}          // frmStatistichePart
 
 // The data-management insertion: a new record in "Maschera di inserimento", on a set of its own
 // opened from rsSelezione as it is now (the next search may replace it).
@@ -50,8 +50,8 @@ Collegamenti collegamentiPredefiniti()
     c.VisualizzaOMperNOMINATIVO = vel::gui::VisualizzaOMperNOMINATIVO;
     c.ApriBearingCalc = ApriBearingCalc;
     c.ApriOMInQSO = OMInQSOInAttesa;
-    c.MostraStatistiche = StatisticheInAttesa;
-    c.MostraStatisticheCuriose = StatisticheCurioseInAttesa;
+    c.MostraStatistiche = vel::gui::MostraStatistiche;
+    c.MostraStatisticheCuriose = vel::gui::MostraStatisticheCuriose;
     c.MostraOpzioni = MostraOpzioni;
     c.MostraInformazioni = MostraInformazioni;
     c.NuovoDocumento = [] { ApriEditor(); };
