@@ -63,12 +63,13 @@ const std::vector<Statistica> &statistiche()
     // Main statistics: first column the figure, second the count that the window divides by
     // the archive total. Particular statistics: any table.
     // The callsign prefixes are ranges of the callsign index (compared without case: 'I{'
-    // follows every callsign starting with IZ); "> ''" is a non-empty text, read from the
-    // column's index.
+    // follows every callsign starting with IZ; two prefixes are two counts added, not an OR,
+    // which would gather the row ids first); "> ''" is a non-empty text, read from the column's
+    // index.
     static const std::vector<Statistica> s = {
         {1, "Licenze ordinarie (IK, IZ)",
-         "SELECT Count(*), Count(*) FROM VELMORIN WHERE (NOMINATIVO >= 'IK' AND NOMINATIVO < 'IL') "
-         "OR (NOMINATIVO >= 'IZ' AND NOMINATIVO < 'I{')"},
+         "SELECT N, N FROM (SELECT (SELECT Count(*) FROM VELMORIN WHERE NOMINATIVO >= 'IK' AND NOMINATIVO < 'IL') "
+         "+ (SELECT Count(*) FROM VELMORIN WHERE NOMINATIVO >= 'IZ' AND NOMINATIVO < 'I{') AS N)"},
         {2, "Licenze speciali (IW)", "SELECT Count(*), Count(*) FROM VELMORIN WHERE NOMINATIVO >= 'IW' AND NOMINATIVO < 'IX'"},
         {3, "Nominativi storici (I + cifra)",
          "SELECT Count(*), Count(*) FROM VELMORIN WHERE NOMINATIVO >= 'I0' AND NOMINATIVO < 'I:'"},
