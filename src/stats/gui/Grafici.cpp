@@ -113,17 +113,24 @@ void GraficoBarre::paintEvent(QPaintEvent *)
         etichettaMax = std::max(etichettaMax, fm.horizontalAdvance(b.etichetta));
     }
     const int n = static_cast<int>(m_barre.size());
-    const double passo = double(width() - 2 * margine) / n;
+    double passo = double(width() - 2 * margine) / n;
     // labels across when they fit, slanted otherwise
     const bool inclinate = etichettaMax + 4 > passo;
     const int spazioEtichette = inclinate ? std::min(etichettaMax, height() / 3) * 7 / 10 + fm.height() : fm.height() + 4;
+    // a slanted label reaches left of its bar: room for the first one
+    int sinistra = margine;
+    if (inclinate) {
+        const int primo = std::min(fm.horizontalAdvance(m_barre.front().etichetta), spazioEtichette * 13 / 10);
+        sinistra = std::clamp(static_cast<int>(primo * 0.71 - passo / 2) + margine, margine, width() / 4);
+        passo = double(width() - sinistra - margine) / n;
+    }
     const int base = height() - margine - spazioEtichette;
     const int altezzaUtile = base - alto - fm.height() - 2;
     p.setPen(Qt::gray);
-    p.drawLine(margine, base, width() - margine, base);
+    p.drawLine(sinistra, base, width() - margine, base);
     for (int i = 0; i < n; ++i) {
         const BarraGrafico &b = m_barre[static_cast<size_t>(i)];
-        const double x = margine + i * passo;
+        const double x = sinistra + i * passo;
         const double larghezza = std::max(2.0, passo * 0.7);
         const double h = massimo > 0 && b.valore > 0 ? altezzaUtile * b.valore / massimo : 0;
         const QRectF barra(x + (passo - larghezza) / 2, base - h, larghezza, h);

@@ -26,8 +26,8 @@ namespace vel::gui {
 namespace {
 
 constexpr int SfondoFinestra = 4;
-constexpr int LarghezzaFinestra = 12600;   // twips
-constexpr int LarghezzaGriglia = 6600;
+constexpr int LarghezzaFinestra = 14400;   // twips
+constexpr int LarghezzaGriglia = 7500;
 constexpr int AltezzaGriglia = 4530;
 // title bar and borders the heights above include
 constexpr int CorniceFinestra = 390;
@@ -103,10 +103,15 @@ bool frmStatistichePart::RiempiCombo()
 
 void frmStatistichePart::Inizializza()
 {
-    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         sotto->showNormal();
-    else
+        // wholly inside the area when it fits there
+        if (QWidget *area = sotto->parentWidget(); area && sotto->geometry().right() >= area->width())
+            sotto->move(qMax(0, area->width() - sotto->width()), sotto->y());
+    } else {
         showNormal();
+    }
+    impostaAltezza(DBGrid1->isHidden() ? AltezzaChiusa : AltezzaAperta);
     ctlMultiControl1->SetFocus();
 }
 
