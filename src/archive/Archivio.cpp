@@ -17,6 +17,7 @@ namespace {
 
 void chiaviProprie(Database &db);
 void piegaTestiArchiviati(Database &db);
+void statisticheNuovaForma(Database &db);
 
 // Numbered migrations; each runs in its own transaction and sets user_version to its number.
 // A migration is a script, a step of code, or both (the script first).
@@ -96,6 +97,15 @@ BEGIN SELECT RAISE(ABORT, 'NOMINATIVO vuoto'); END;
          chiaviProprie(db);
          piegaTestiArchiviati(db);
      }},
+    // 3: the callbook in surname and name order, towns with their province and the provinces
+    //    read from indexes; the delivered statistics in forms that read the indexes
+    {R"SQL(
+DROP INDEX VELMORIN_COGNOME;
+CREATE INDEX VELMORIN_COGNOME_NOME ON VELMORIN (COGNOME COLLATE NOCASE, NOME COLLATE NOCASE);
+DROP INDEX VELMORIN_CITTA;
+CREATE INDEX VELMORIN_CITTA_PR ON VELMORIN (CITTA COLLATE NOCASE, PR COLLATE NOCASE);
+CREATE INDEX PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
+)SQL", statisticheNuovaForma},
 };
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);
@@ -166,6 +176,16 @@ void piegaTestiArchiviati(Database &db)
                           Dialetto::SQLite);
         }
     }
+}
+
+// A delivered statistic still in the text it came with gets its new form.
+void statisticheNuovaForma(Database &db)
+{
+    for (const dati::FormaPrecedente &f : dati::formePrecedentiStatistiche())
+        for (const dati::Statistica &s : dati::statistiche())
+            if (s.numSeq == f.numSeq)
+                db.esegui(QStringLiteral("UPDATE QryStat SET Qry = ? WHERE NumSeq = ? AND Qry = ?"),
+                          {QString::fromUtf8(s.sql), s.numSeq, QString::fromUtf8(f.sql)}, Dialetto::SQLite);
 }
 
 } // namespace

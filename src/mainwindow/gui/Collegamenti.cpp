@@ -22,17 +22,14 @@
 #include "search/gui/Selezione.h"
 #include "search/gui/frmAdvSearch.h"
 #include "startup/Modulo1.h"
+#include "stats/gui/frmStatistiche.h"
+#include "stats/gui/frmStatistichePart.h"
 #include "update/Scompatta.h"
 #include "update/gui/frmAggiornaDB.h"
 
 namespace vel::gui {
 namespace {
 
-// ---- placeholders of the windows still to come -----------------------------------------------
-// Each does nothing yet; the window that takes its place is named beside it.
-
-void StatisticheInAttesa() {}                 // frmStatistiche
-void StatisticheCurioseInAttesa() {}          // frmStatistichePart
 
 // The data-management insertion: a new record in "Maschera di inserimento", on a set of its own
 // opened from rsSelezione as it is now (the next search may replace it).
@@ -76,8 +73,8 @@ Collegamenti collegamentiPredefiniti()
     c.ApriBearingCalc = ApriBearingCalc;
     c.ApriOMInQSO = [] { ApriOMInQSO(); };
     c.StampaEtichette = EtichetteFinestraAttiva;
-    c.MostraStatistiche = StatisticheInAttesa;
-    c.MostraStatisticheCuriose = StatisticheCurioseInAttesa;
+    c.MostraStatistiche = vel::gui::MostraStatistiche;
+    c.MostraStatisticheCuriose = vel::gui::MostraStatisticheCuriose;
     c.MostraOpzioni = MostraOpzioni;
     c.MostraInformazioni = MostraInformazioni;
     c.NuovoDocumento = [] { ApriEditor(); };

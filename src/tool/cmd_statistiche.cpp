@@ -1,0 +1,95 @@
+// The statistics from the command line: the main ones as the statistics window shows them,
+// one particular statistic as its grid shows it.
+#include <QFileInfo>
+
+#include "archive/Database.h"
+#include "archive/Recordset.h"
+#include "platform/Impostazioni.h"
+#include "stats/Statistiche.h"
+#include "tool/Comandi.h"
+
+namespace vel::tool {
+namespace {
+
+const char *const UsoStatistiche = "statistiche ARCHIVIO";
+const char *const UsoStatistica = "statistica ARCHIVIO NUMSEQ";
+
+int uso(Contesto &ctx, const char *uso, const QString &motivo = QString())
+{
+    if (!motivo.isEmpty())
+        ctx.err << motivo << Qt::endl;
+    ctx.err << "uso: velmorin-tool " << uso << Qt::endl;
+    return 2;
+}
+
+// Opens the archive and runs lavoro on it; engine errors are printed, status 1.
+int conArchivio(Contesto &ctx, const QString &archivio, const std::function<int(Database &)> &lavoro)
+{
+    if (!QFileInfo(archivio).isFile()) {
+        ctx.err << "L'archivio " << archivio << " non esiste." << Qt::endl;
+        return 1;
+    }
+    try {
+        Database db;
+        db.apri(archivio, impostazioni::passwordArchivio());
+        return lavoro(db);
+    } catch (const DbError &e) {
+        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
+        return 1;
+    }
+}
+
+// Title, then description TAB number TAB percentage, one main statistic a line. A stored query
+// that fails is reported on stderr (status 1); the other rows are printed all the same.
+int statistiche(Contesto &ctx)
+{
+    if (ctx.argomenti.size() != 1)
+        return uso(ctx, UsoStatistiche);
+    return conArchivio(ctx, ctx.argomenti.at(0), [&ctx](Database &db) {
+        const qint32 totale = ContaNominativi(db);
+        const EsitoStatistiche esito = CalcolaStatistiche(db, StatisticheMain(db), totale, true);
+        ctx.out << TitoloStatistiche(totale) << '\n';
+        for (const VoceStatistica &v : esito.voci)
+            ctx.out << v.descrizione << '\t' << v.numero << '\t' << v.percentuale << '\n';
+        ctx.out.flush();
+        for (const QString &errore : esito.errori)
+            ctx.err << QString(errore).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+        return esito.errori.isEmpty() ? 0 : 1;
+    });
+}
+
+// The rows of one particular statistic, fields separated by tabs (no header).
+int statistica(Contesto &ctx)
+{
+    if (ctx.argomenti.size() != 2)
+        return uso(ctx, UsoStatistica);
+    bool ok = false;
+    const int numSeq = ctx.argomenti.at(1).toInt(&ok);
+    if (!ok)
+        return uso(ctx, UsoStatistica, QStringLiteral("NUMSEQ deve essere un numero: ") + ctx.argomenti.at(1));
+    return conArchivio(ctx, ctx.argomenti.at(0), [&ctx, numSeq](Database &db) {
+        for (const QueryStatistica &s : StatisticheParticolari(db)) {
+            if (s.numSeq != numSeq)
+                continue;
+            try {
+                const auto rs = ApriStatistica(db, s.sql);
+                for (const QStringList &riga : RigheStatistica(*rs))
+                    ctx.out << riga.join(QLatin1Char('\t')) << '\n';
+                ctx.out.flush();
+                return 0;
+            } catch (const ErroreMotore &e) {
+                ctx.err << QString(MessaggioErroreStatistica(s.descrizione, e)).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                        << Qt::endl;
+                return 1;
+            }
+        }
+        ctx.err << "Nessuna statistica particolare con NumSeq " << numSeq << "." << Qt::endl;
+        return 1;
+    });
+}
+
+const RegistraComando registraStatistiche("statistiche", UsoStatistiche, statistiche);
+const RegistraComando registraStatistica("statistica", UsoStatistica, statistica);
+
+} // namespace
+} // namespace vel::tool

@@ -1,0 +1,261 @@
+// The statistics window and the particular statistics window: rows, bars, the wait window,
+// failing stored queries, the pick list, repeated choices, the grid's columns and the export.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "archive/Database.h"
+#include "platform/Formato.h"
+#include "platform/gui/MultiControl.h"
+#include "startup/Modulo1.h"
+#include "stats/Statistiche.h"
+#include "stats/gui/Grafici.h"
+#include "stats/gui/frmStatistiche.h"
+#include "stats/gui/frmStatistichePart.h"
+#include "support/QryStatProva.h"
+#include "support/Supporto.h"
+
+using namespace vel;
+using namespace vel::gui;
+
+namespace {
+
+QStringList testi(const std::vector<QLabel *> &etichette)
+{
+    QStringList t;
+    for (const QLabel *l : etichette)
+        t << l->text();
+    return t;
+}
+
+// Counts the stored queries run and follows the wait window while alive.
+struct Osservatore {
+    QStringList eseguite;
+    bool attesa = false;
+    int attese = 0;
+    Osservatore()
+    {
+        queryStatisticaEseguita = [this](const QString &sql) { eseguite << sql; };
+        impostaGestoreAttesa([this](bool on) {
+            attesa = on;
+            attese += on ? 1 : 0;
+        });
+    }
+    ~Osservatore()
+    {
+        queryStatisticaEseguita = nullptr;
+        impostaGestoreAttesa(nullptr);
+    }
+};
+
+} // namespace
+
+class TestStatisticheGui : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ArchivioProva> m_archivio;
+
+private slots:
+    void init()
+    {
+        TabellaStatistiche.clear();
+        FlagRistat = false;
+        m_archivio = std::make_unique<test::ArchivioProva>(8);
+    }
+    void cleanup()
+    {
+        m_archivio.reset();
+        TabellaStatistiche.clear();
+    }
+
+    // Three rows in NumSeq order with their bars; the failing one is named in a message and
+    // the others show; the window is filled once however often it is laid out again.
+    void finestraStatistiche()
+    {
+        test::ImpostaStatistiche({{3, QStringLiteral("Rotta"), QStringLiteral("SELECT NIENTE FROM VELMORIN")},
+                     {1, QStringLiteral("Metà"), QStringLiteral("SELECT 4, 4")},
+                     {2, QStringLiteral("Un ottavo"), QStringLiteral("SELECT 1, 1")},
+                     {100, QStringLiteral("Particolare"), QStringLiteral("SELECT 1")}});
+        test::RegistroMessaggi messaggi;
+        Osservatore o;
+        frmStatistiche f;
+        f.resize(daTwips(9300), daTwips(7200));
+        f.show();
+        f.Calcola();
+        QCOMPARE(o.eseguite.size(), 3);
+        QVERIFY(!o.attesa);
+        QCOMPARE(f.SSPanel1->text(), QStringLiteral("Statistiche su 8 OM presenti in archivio"));
+        QCOMPARE(f.UltimaRiga, 2);
+        QCOMPARE(testi(f.lblStatDesc), (QStringList{QStringLiteral("Metà"), QStringLiteral("Un ottavo"), QStringLiteral("Rotta")}));
+        QCOMPARE(testi(f.lblStatNum), (QStringList{QStringLiteral("4"), QStringLiteral("1"), QString()}));
+        QCOMPARE(testi(f.lblStatPerc), (QStringList{QStringLiteral("50,%"), QStringLiteral("12,5%"), QString()}));
+        QVERIFY(f.lblStatDesc.at(1)->y() > f.lblStatDesc.at(0)->y());
+        // bars as long as the percentages
+        const int pienaMeta = f.barStat.at(0)->larghezzaPiena();
+        QVERIFY(pienaMeta > 0);
+        QVERIFY(qAbs(f.barStat.at(1)->larghezzaPiena() * 4 - pienaMeta) <= 4);
+        QCOMPARE(f.barStat.at(2)->larghezzaPiena(), 0);
+        QCOMPARE(messaggi.messaggi.size(), 1);
+        QVERIFY2(messaggi.ultimoTesto().startsWith(QStringLiteral("Impossibile calcolare la statistica \"Rotta\".")),
+                 qPrintable(messaggi.ultimoTesto()));
+        QCOMPARE(messaggi.messaggi.first().icona, vbCritical);
+        QVERIFY(f.OK->isVisible());
+        // laid out again: no new rows, no query runs again
+        f.resize(daTwips(12000), daTwips(9000));
+        f.Calcola();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.lblStatDesc.size(), size_t(3));
+        QCOMPARE(f.findChildren<QLabel *>(QStringLiteral("lblStatDesc_0")).size(), 1);
+        QCOMPARE(o.eseguite.size(), 3);
+        // OK removes the rows
+        f.OK->click();
+        QVERIFY(f.lblStatDesc.empty());
+        QVERIFY(f.findChildren<BarraPercentuale *>().isEmpty());
+    }
+
+    // Second opening: the figures come from the table unless FlagRistat.
+    void secondaApertura()
+    {
+        test::ImpostaStatistiche({{1, QStringLiteral("Tutti"), QStringLiteral("SELECT Count(*), Count(*) FROM VELMORIN")},
+                     {2, QStringLiteral("Uno"), QStringLiteral("SELECT 1, 1")}});
+        Osservatore o;
+        {
+            frmStatistiche f;
+            f.Calcola();
+        }
+        QCOMPARE(o.eseguite.size(), 2);
+        dbArchivio().esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO) VALUES ('I0NUOVO')"));
+        {
+            frmStatistiche f;
+            f.Calcola();
+            QCOMPARE(o.eseguite.size(), 2);
+            QCOMPARE(f.SSPanel1->text(), QStringLiteral("Statistiche su 9 OM presenti in archivio"));
+            QCOMPARE(f.lblStatNum.at(0)->text(), QStringLiteral("8"));
+        }
+        FlagRistat = true;
+        {
+            frmStatistiche f;
+            f.Calcola();
+            QCOMPARE(o.eseguite.size(), 4);
+            QCOMPARE(f.lblStatNum.at(0)->text(), QStringLiteral("9"));
+            QCOMPARE(f.lblStatPerc.at(0)->text(), QStringLiteral("100,%"));
+        }
+        FlagRistat = false;
+    }
+
+    // The pick list holds the rows from 100 up; the same choice twice runs its query once;
+    // another and then the first again runs it again; the grid's columns; two windows apart.
+    void statisticheParticolari()
+    {
+        test::ImpostaStatistiche({{99, QStringLiteral("Principale"), QStringLiteral("SELECT 1, 1")},
+                     {100, QStringLiteral("Per provincia"),
+                      QStringLiteral("SELECT PR, Count(*) AS OM FROM VELMORIN GROUP BY PR ORDER BY Count(*) DESC, PR")},
+                     {101, QStringLiteral("Una colonna"), QStringLiteral("SELECT NOMINATIVO FROM VELMORIN")}});
+        Osservatore o;
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.resize(daTwips(12000), daTwips(5000));
+        f.show();
+        QCOMPARE(f.DescrizioniQry, (QStringList{QStringLiteral("Per provincia"), QStringLiteral("Una colonna")}));
+        QCOMPARE(f.ctlMultiControl1->itemCount(), 2);
+        QVERIFY(!f.DBGrid1->isVisible());
+        QVERIFY(!f.cmdEsporta->isEnabled());
+
+        f.ctlMultiControl1->setSelectedIndex(0);
+        QCOMPARE(o.eseguite.size(), 1);
+        QVERIFY(!o.attesa);
+        QCOMPARE(f.UltimaScelta, QStringLiteral("Per provincia"));
+        QVERIFY(f.DBGrid1->isVisible());
+        QCOMPARE(f.DBGrid1->model()->columnCount(), 2);
+        QCOMPARE(f.DBGrid1->columnWidth(0), daTwips(4700));
+        QCOMPARE(f.DBGrid1->columnWidth(1), daTwips(1000));
+        QVERIFY(!f.Grafico->barre().empty());
+        QCOMPARE(f.Grafico->barre().size(), size_t(f.DBGrid1->model()->rowCount()));
+        QVERIFY(f.cmdEsporta->isEnabled());
+
+        // the same one chosen again
+        emit f.ctlMultiControl1->selectionChanged();
+        QCOMPARE(o.eseguite.size(), 1);
+
+        f.ctlMultiControl1->setSelectedIndex(1);
+        QCOMPARE(o.eseguite.size(), 2);
+        QCOMPARE(f.DBGrid1->model()->columnCount(), 1);
+        QCOMPARE(f.DBGrid1->model()->rowCount(), 8);
+        QCOMPARE(f.DBGrid1->columnWidth(0), daTwips(4700));
+        QVERIFY(f.Grafico->barre().empty());
+        f.ctlMultiControl1->setSelectedIndex(0);
+        QCOMPARE(o.eseguite.size(), 3);
+
+        // a second window keeps its own choice
+        frmStatistichePart altra;
+        QVERIFY(altra.RiempiCombo());
+        altra.ctlMultiControl1->setSelectedIndex(1);
+        QCOMPARE(altra.UltimaScelta, QStringLiteral("Una colonna"));
+        QCOMPARE(f.UltimaScelta, QStringLiteral("Per provincia"));
+    }
+
+    // A failing query: message naming it, wait window hidden, the list back to what the grid
+    // shows; chosen again, it runs again.
+    void particolareCheFallisce()
+    {
+        test::ImpostaStatistiche({{100, QStringLiteral("Buona"), QStringLiteral("SELECT PR, Count(*) FROM VELMORIN GROUP BY PR")},
+                     {101, QStringLiteral("Rotta"), QStringLiteral("SELECT NIENTE FROM VELMORIN")}});
+        test::RegistroMessaggi messaggi;
+        Osservatore o;
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.ctlMultiControl1->setSelectedIndex(0);
+        f.ctlMultiControl1->setSelectedIndex(1);
+        QCOMPARE(o.eseguite.size(), 2);
+        QVERIFY(!o.attesa);
+        QCOMPARE(messaggi.messaggi.size(), 1);
+        QVERIFY2(messaggi.ultimoTesto().startsWith(QStringLiteral("Impossibile calcolare la statistica \"Rotta\".")),
+                 qPrintable(messaggi.ultimoTesto()));
+        QCOMPARE(f.UltimaScelta, QStringLiteral("Buona"));
+        QCOMPARE(f.ctlMultiControl1->selectedIndex(), 0);
+        QCOMPARE(o.eseguite.size(), 2);   // going back ran nothing
+        f.ctlMultiControl1->setSelectedIndex(1);
+        QCOMPARE(o.eseguite.size(), 3);
+        QCOMPARE(messaggi.messaggi.size(), 2);
+    }
+
+    // No particular statistic: a message, no window.
+    void nessunaParticolare()
+    {
+        test::ImpostaStatistiche({{1, QStringLiteral("Principale"), QStringLiteral("SELECT 1, 1")}});
+        test::RegistroMessaggi messaggi;
+        const int prima = QApplication::topLevelWidgets().size();
+        MostraStatisticheCuriose();
+        QCOMPARE(messaggi.ultimoTesto(), QStringLiteral("Nessuna statistica particolare presente in archivio."));
+        QCOMPARE(messaggi.messaggi.first().icona, vbInformation);
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::topLevelWidgets().size() <= prima);
+        QVERIFY(!qApp->findChild<frmStatistichePart *>());
+    }
+
+    // "Esporta CSV" writes what the grid shows.
+    void esportaCsv()
+    {
+        test::ImpostaStatistiche({{100, QStringLiteral("Città"), QStringLiteral("SELECT CITTA, Count(*) AS OM FROM VELMORIN "
+                                                                   "WHERE NOMINATIVO = 'I0CSV' GROUP BY CITTA")}});
+        dbArchivio().esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO, CITTA) VALUES ('I0CSV', 'SAN GIORGIO; \"ALTO\"')"));
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.ctlMultiControl1->setSelectedIndex(0);
+        const QString file = m_archivio->cartella() + QStringLiteral("citta.csv");
+        QVERIFY(f.EsportaCsv(file));
+        QFile letto(file);
+        QVERIFY(letto.open(QIODevice::ReadOnly));
+        QCOMPARE(letto.readAll(), QByteArray("\xEF\xBB\xBF" "CITTA;OM\r\n\"SAN GIORGIO; \"\"ALTO\"\"\";1\r\n"));
+        test::RegistroMessaggi messaggi;
+        QVERIFY(!f.EsportaCsv(m_archivio->cartella() + QStringLiteral("manca/citta.csv")));
+        QVERIFY(messaggi.ultimoTesto().startsWith(QStringLiteral("Impossibile scrivere il file")));
+    }
+};
+
+QTEST_MAIN(TestStatisticheGui)
+#include "test_statistiche_gui.moc"
