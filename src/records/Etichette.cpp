@@ -32,34 +32,12 @@ double puntiPerLarghezza(QFont font, QPaintDevice *d, const QString &testo, doub
 
 const QVector<FoglioEtichette> &FogliEtichette()
 {
-    static const QVector<FoglioEtichette> fogli = [] {
-        QVector<FoglioEtichette> f;
-        FoglioEtichette a;
-        a.codice = QStringLiteral("3x8");
-        a.descrizione = QStringLiteral("A4, 3 x 8 etichette da 70 x 37 mm");
-        a.colonne = 3;
-        a.righe = 8;
-        a.larghezza = 70;
-        a.altezza = 37;
-        a.sinistra = 0;
-        a.alto = 0.5;
-        a.passoX = 70;
-        a.passoY = 37;
-        f << a;
-        FoglioEtichette b;
-        b.codice = QStringLiteral("2x7");
-        b.descrizione = QStringLiteral("A4, 2 x 7 etichette da 99,1 x 38,1 mm");
-        b.colonne = 2;
-        b.righe = 7;
-        b.larghezza = 99.1;
-        b.altezza = 38.1;
-        b.sinistra = 4.65;
-        b.alto = 15.15;
-        b.passoX = 101.6;
-        b.passoY = 38.1;
-        f << b;
-        return f;
-    }();
+    // code, description, columns x rows, label width x height, first label's corner, pitch (mm)
+    static const QVector<FoglioEtichette> fogli = {
+        {QStringLiteral("3x8"), QStringLiteral("A4, 3 x 8 etichette da 70 x 37 mm"), 3, 8, 70, 37, 0, 0.5, 70, 37},
+        {QStringLiteral("2x7"), QStringLiteral("A4, 2 x 7 etichette da 99,1 x 38,1 mm"), 2, 7, 99.1, 38.1, 4.65, 15.15,
+         101.6, 38.1},
+    };
     return fogli;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The layout of the printed lists, read from the text file velmreport.rpt in the program folder
 // at every print: page, title, page header and footer, and the columns with their captions and
-// widths. The file documents itself (resources/velmreport.rpt); docs/stampa.md describes it.
+// widths. The file documents itself (resources/velmreport.rpt).
 #include <QString>
 #include <QVector>
 #include <Qt>

@@ -34,16 +34,15 @@ EsitoStaging RiempiVelmReport(Database &db, const Recordset &rs, int limite)
         esito.stato = EsitoStaging::OltreLimite;
         return esito;
     }
-    // The set's field for each staged column (-1: the set has none).
+    // The set's field for each staged column, by name (-1: the set has none). The time of a
+    // QSO book's listing is its field Orario; a set of the book's table has it as Ora.
     const QStringList &colonne = ColonneVelmReport();
     QVector<int> campi;
     for (const QString &c : colonne) {
-        const QString nome = c == QLatin1String("Ora") ? QStringLiteral("Orario") : c;
         int indice = -1;
-        for (int i = 0; i < rs.fieldCount() && indice < 0; ++i)
-            if (rs.fieldName(i).compare(nome, Qt::CaseInsensitive) == 0)
-                indice = i;
-        campi << indice;
+        if (c == QLatin1String("Ora"))
+            indice = rs.fieldIndex(QStringLiteral("Orario"));
+        campi << (indice >= 0 ? indice : rs.fieldIndex(c));
     }
     QStringList segnaposti;
     for (qsizetype i = 0; i < colonne.size(); ++i)
@@ -56,7 +55,11 @@ EsitoStaging RiempiVelmReport(Database &db, const Recordset &rs, int limite)
         QVariantList valori;
         for (qsizetype k = 0; k < colonne.size(); ++k) {
             const int campo = campi.at(k);
-            const QVariant v = campo >= 0 ? rs.valoreInRiga(riga, campo) : QVariant();
+            if (campo < 0) {   // a column the set does not have stays unset
+                valori << QVariant();
+                continue;
+            }
+            const QVariant v = rs.valoreInRiga(riga, campo);
             QString testo = v.isNull() ? QStringLiteral("") : v.toString();
             if (colonne.at(k) == QLatin1String("Ora"))
                 testo.replace(QLatin1Char(':'), QLatin1Char('.'));

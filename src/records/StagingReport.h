@@ -2,11 +2,12 @@
 // The first stage of a print: a window's rows copied into the staging table VelmReport, which
 // the report engine then reads (MotoreReport.h).
 //
-// Each column of VelmReport takes the field of the same name of the window's set, so a grid
-// of any columns stages what it has: the twelve callbook columns from a search's grid, and
-// also the time (from Orario, written "hh.mm.ss") and the entry's own date from the QSO book's
-// listing or a grid opened on it. A field the set lacks, or that holds no value, is staged as
-// the empty text. The set's current row never moves.
+// Each column of VelmReport takes the field of the same name of the window's set, wherever it
+// stands, so one function stages any window: the twelve callbook columns of a search's grid;
+// the QSO book's listing (or a grid opened on it from its detail window) with its time, from
+// Orario, written "hh.mm.ss", and each entry's own Data. A field that holds no value is staged
+// as the empty text; a column the set lacks (Data and Ora of a grid) stays unset. The set's
+// current row never moves: rows are read where they stand.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,9 @@ struct EsitoStaging {
     Stato stato = Vuoto;
     int righe = 0;
 };
-// Replaces the contents of VelmReport with the rows of the set (in one transaction). A set
-// with no rows, or with more than `limite`, leaves the table as it was.
+// Replaces the contents of VelmReport with the rows of the set (in one transaction), every
+// value bound. A set with no rows, or with more than `limite` (LimiteReportGriglia for a grid,
+// LimiteReportLibro for the QSO book), leaves the table as it was.
 EsitoStaging RiempiVelmReport(Database &db, const Recordset &rs, int limite);
 
 // What the engine prints: the rows of VelmReport as texts, by column (ColonneVelmReport order),

@@ -7,6 +7,7 @@
 #include "records/Etichette.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
+#include "tool/SelezioneRicerca.h"
 
 namespace vel::tool {
 namespace {
@@ -43,25 +44,16 @@ int etichette(Contesto &ctx)
             if (!ok || prima < 1)
                 return uso(ctx, QStringLiteral("--prima vuole la posizione della prima etichetta, da 1: ") + a.at(i));
         } else if (opzione == QLatin1String("--cerca") && resto >= 2 && !ricerca) {
-            const int indice = IndiceCampo(a.at(i + 1));
-            if (indice < 0) {
-                QStringList campi;
-                for (const RigaCampo &r : RigheCampi())
-                    campi << r.colonna;
-                return uso(ctx, QStringLiteral("Campo sconosciuto: %1 (campi: %2)")
-                                    .arg(a.at(i + 1), campi.join(QLatin1Char(' '))));
-            }
-            const RigaCampo &riga = RigheCampi().at(indice);
-            if (a.at(i + 2).size() > riga.maxChar)
-                return uso(ctx, QStringLiteral("%1 accetta al massimo %2 caratteri.").arg(riga.colonna).arg(riga.maxChar));
-            ricerca = RicercaPerCampo(indice, a.at(i + 2));
+            QString motivo;
+            ricerca = RicercaDaCampo(a.at(i + 1), a.at(i + 2), motivo);
+            if (!ricerca)
+                return uso(ctx, motivo);
             i += 2;
         } else if (opzione == QLatin1String("--categoria") && resto >= 1 && !ricerca) {
-            bool ok = false;
-            const int n = a.at(++i).toInt(&ok);
-            if (!ok || n < PrimaCategoria || n > UltimaCategoria)
-                return uso(ctx, QStringLiteral("N va da %1 a %2: ").arg(PrimaCategoria).arg(UltimaCategoria) + a.at(i));
-            ricerca = RicercaPerCategoria(n);
+            QString motivo;
+            ricerca = RicercaDaCategoria(a.at(++i), motivo);
+            if (!ricerca)
+                return uso(ctx, motivo);
         } else {
             return uso(ctx, QStringLiteral("Argomento inatteso: ") + opzione);
         }

@@ -8,6 +8,7 @@
 #include "platform/Impostazioni.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
+#include "tool/SelezioneRicerca.h"
 
 namespace vel::tool {
 namespace {
@@ -22,12 +23,6 @@ int uso(Contesto &ctx, const char *uso, const QString &motivo = QString())
         ctx.err << motivo << Qt::endl;
     ctx.err << "uso: velmorin-tool " << uso << Qt::endl;
     return 2;
-}
-
-// The windows' fields take no more characters than that.
-QString troppoLungo(const QString &campo, int maxChar)
-{
-    return QStringLiteral("%1 accetta al massimo %2 caratteri.").arg(campo).arg(maxChar);
 }
 
 // Opens the archive, runs the search ordered by callsign and prints its rows: one a line,
@@ -79,30 +74,22 @@ int cerca(Contesto &ctx)
 {
     if (ctx.argomenti.size() != 3)
         return uso(ctx, UsoCerca);
-    const int indice = IndiceCampo(ctx.argomenti.at(1));
-    if (indice < 0) {
-        QStringList campi;
-        for (const RigaCampo &r : RigheCampi())
-            campi << r.colonna;
-        return uso(ctx, UsoCerca, QStringLiteral("Campo sconosciuto: %1 (campi: %2)")
-                                      .arg(ctx.argomenti.at(1), campi.join(QLatin1Char(' '))));
-    }
-    const RigaCampo &riga = RigheCampi().at(indice);
-    if (ctx.argomenti.at(2).size() > riga.maxChar)
-        return uso(ctx, UsoCerca, troppoLungo(riga.colonna, riga.maxChar));
-    return esegui(ctx, ctx.argomenti.at(0), RicercaPerCampo(indice, ctx.argomenti.at(2)));
+    QString motivo;
+    const std::optional<Ricerca> ricerca = RicercaDaCampo(ctx.argomenti.at(1), ctx.argomenti.at(2), motivo);
+    if (!ricerca)
+        return uso(ctx, UsoCerca, motivo);
+    return esegui(ctx, ctx.argomenti.at(0), *ricerca);
 }
 
 int categoria(Contesto &ctx)
 {
     if (ctx.argomenti.size() != 2)
         return uso(ctx, UsoCategoria);
-    bool ok = false;
-    const int n = ctx.argomenti.at(1).toInt(&ok);
-    if (!ok || n < PrimaCategoria || n > UltimaCategoria)
-        return uso(ctx, UsoCategoria,
-                   QStringLiteral("N va da %1 a %2: ").arg(PrimaCategoria).arg(UltimaCategoria) + ctx.argomenti.at(1));
-    return esegui(ctx, ctx.argomenti.at(0), RicercaPerCategoria(n));
+    QString motivo;
+    const std::optional<Ricerca> ricerca = RicercaDaCategoria(ctx.argomenti.at(1), motivo);
+    if (!ricerca)
+        return uso(ctx, UsoCategoria, motivo);
+    return esegui(ctx, ctx.argomenti.at(0), *ricerca);
 }
 
 int avanzata(Contesto &ctx)
@@ -133,7 +120,7 @@ int avanzata(Contesto &ctx)
         const QString valore = a.mid(uguale + 1);
         const RigaAvanzata &r = RigheAvanzate().at(static_cast<size_t>(riga));
         if (valore.size() > r.maxChar)
-            return uso(ctx, UsoAvanzata, troppoLungo(r.campo, r.maxChar));
+            return uso(ctx, UsoAvanzata, TroppoLungo(r.campo, r.maxChar));
         criteri.at(static_cast<size_t>(riga)) = CriterioAvanzato{valore, connettore.isEmpty() ? QStringLiteral("AND") : connettore};
         ultima = riga;
     }
