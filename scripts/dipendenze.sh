@@ -1,7 +1,7 @@
 # Debian packages the build, the program and the tests need. Sourced by run.sh and test.sh.
 PACCHETTI=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
   libbenchmark-dev hyperfine
   fonts-dejavu-core xvfb xauth

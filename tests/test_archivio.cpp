@@ -253,6 +253,32 @@ private slots:
         QCOMPARE(altro.valore(QStringLiteral("SELECT group_concat(NOMINATIVO) FROM VELMORIN")),
                  db.valore(QStringLiteral("SELECT group_concat(NOMINATIVO) FROM VELMORIN")));
     }
+    // The YL list reads the female names first and looks each up in the callbook (the other way
+    // round walks the whole callbook): a new archive and one brought up from schema 3 alike.
+    void elencoYLDaiNomi()
+    {
+        const auto primaTabella = [](Database &db) -> QString {
+            auto st = db.prepara(QStringLiteral(
+                "EXPLAIN QUERY PLAN SELECT VELMORIN.velmorin_id FROM VELMORIN INNER JOIN TNomiPropriFemminili "
+                "ON VELMORIN.NOME = TNomiPropriFemminili.Nome ORDER BY VELMORIN.NOMINATIVO"));
+            return st.passo() ? st.colonna(3).toString() : QString();
+        };
+        QTemporaryDir d;
+        {
+            CreaArchivio(d.filePath(QStringLiteral("nuovo.mdb")), QStringLiteral("k"));
+            Database db;
+            db.apri(d.filePath(QStringLiteral("nuovo.mdb")), QStringLiteral("k"));
+            QVERIFY2(primaTabella(db).contains(QStringLiteral("TNomiPropriFemminili")), qPrintable(primaTabella(db)));
+        }
+        Database db;
+        db.apri(d.filePath(QStringLiteral("vecchio.mdb")), QStringLiteral("k"), true);
+        AggiornaSchema(db, 3);
+        for (const char *n : {"ANNA", "MARIA", "LUCIA", "CHIARA", "PAOLA"})
+            db.esegui(QStringLiteral("INSERT INTO TNomiPropriFemminili (Nome) VALUES (?)"), {QString::fromUtf8(n)});
+        QVERIFY(!primaTabella(db).contains(QStringLiteral("TNomiPropriFemminili")));
+        AggiornaSchema(db);
+        QVERIFY2(primaTabella(db).contains(QStringLiteral("TNomiPropriFemminili")), qPrintable(primaTabella(db)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestArchivio)

@@ -1,4 +1,8 @@
 // VELMORIN: the callbook of Italian radio amateurs.
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "platform/Formato.h"
 #include "platform/gui/Applicazione.h"
 
 #include "platform/gui/MessaggiGui.h"
@@ -11,6 +15,11 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("VELMORIN"));
     QCoreApplication::setApplicationName(QStringLiteral("VELMORIN"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (files, printing, preview) speak Italian like the rest of the program.
+    QTranslator traduzioniQt;
+    if (traduzioniQt.load(vel::localeItaliano(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduzioniQt);
     vel::gui::installaMessaggiGui();
     vel::gui::installaAttesaGui();
     const int esito = vel::gui::Main(QCoreApplication::applicationDirPath());

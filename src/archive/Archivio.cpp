@@ -106,6 +106,9 @@ DROP INDEX VELMORIN_CITTA;
 CREATE INDEX VELMORIN_CITTA_PR ON VELMORIN (CITTA COLLATE NOCASE, PR COLLATE NOCASE);
 CREATE INDEX PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
 )SQL", statisticheNuovaForma},
+    // 4: the planner learns how small the female names' table is, so the YL list reads the
+    //    names first and looks each one up in the callbook instead of walking the whole callbook
+    {"ANALYZE TNomiPropriFemminili;"},
 };
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);
@@ -282,6 +285,7 @@ void riempiArchivio(Database &db)
                   {QString::fromUtf8(p.sigla), QString::fromUtf8(p.nome)});
     for (const char *n : dati::nomiFemminili())
         db.esegui(QStringLiteral("INSERT INTO TNomiPropriFemminili (Nome) VALUES (?)"), {QString::fromUtf8(n)});
+    db.esegui(QStringLiteral("ANALYZE TNomiPropriFemminili"), {}, Dialetto::SQLite);
     for (const auto &s : dati::statistiche())
         db.esegui(QStringLiteral("INSERT INTO QryStat (NumSeq, DescQry, Qry) VALUES (?, ?, ?)"),
                   {s.numSeq, QString::fromUtf8(s.descrizione), QString::fromUtf8(s.sql)});

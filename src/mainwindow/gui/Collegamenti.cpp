@@ -30,7 +30,6 @@
 namespace vel::gui {
 namespace {
 
-
 // The data-management insertion: a new record in "Maschera di inserimento", on a set of its own
 // opened from rsSelezione as it is now (the next search may replace it).
 void ApriMascheraInserimento()
