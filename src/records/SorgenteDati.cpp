@@ -32,6 +32,20 @@ SorgenteDati::~SorgenteDati()
 
 void SorgenteDati::avvisaSpostamento(QObject *origine) { emit posizioneCambiata(origine); }
 
+bool SorgenteDati::portaSullaRiga(int riga, QObject *origine)
+{
+    if (riga < 0 || !valida())
+        return false;
+    try {
+        if (riga != m_rs->absolutePosition())
+            m_rs->setAbsolutePosition(riga);
+    } catch (const DbError &) {
+        return false;
+    }
+    avvisaSpostamento(origine);
+    return true;
+}
+
 void SorgenteDati::avvisaModifica() { emit datiCambiati(); }
 
 } // namespace vel

@@ -21,6 +21,9 @@ public:
 
     // The set was moved by origine (the window that moved it, or null).
     void avvisaSpostamento(QObject *origine = nullptr);
+    // A view of the set chose a row (from 0): the set moves there and the others are told.
+    // False when the row went meanwhile (the refresh is on its way) or the set is closed.
+    bool portaSullaRiga(int riga, QObject *origine);
     // Rows or values of the set changed (an edit, an insert, a delete).
     void avvisaModifica();
 

@@ -5,6 +5,10 @@
 #include <QTextStream>
 #include <functional>
 
+namespace vel {
+class Database;
+}
+
 namespace vel::tool {
 
 struct Contesto {
@@ -21,5 +25,12 @@ struct RegistraComando {
     // tool then starts on the offscreen platform (no display needed).
     RegistraComando(const char *nome, const char *uso, Comando comando, bool grafico = false);
 };
+
+// The usage line on standard error, after the reason when there is one; returns status 2.
+int Uso(Contesto &ctx, const char *uso, const QString &motivo = QString());
+
+// Opens the archive, which must exist, and runs lavoro on it. A missing archive or an engine
+// error is printed on standard error and gives status 1.
+int ConArchivio(Contesto &ctx, const QString &archivio, const std::function<int(Database &)> &lavoro);
 
 } // namespace vel::tool

@@ -1,9 +1,6 @@
 // Address labels from the command line: the records of a search (the same selection as the
 // search commands) as a PDF of label sheets.
-#include <QFileInfo>
-
 #include "archive/Database.h"
-#include "platform/Impostazioni.h"
 #include "records/Etichette.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
@@ -15,13 +12,7 @@ namespace {
 const char *const UsoEtichette =
     "etichette ARCHIVIO OUT.pdf [--foglio 3x8|2x7] [--prima N] (--cerca CAMPO VALORE | --categoria N)";
 
-int uso(Contesto &ctx, const QString &motivo = QString())
-{
-    if (!motivo.isEmpty())
-        ctx.err << motivo << Qt::endl;
-    ctx.err << "uso: velmorin-tool " << UsoEtichette << Qt::endl;
-    return 2;
-}
+int uso(Contesto &ctx, const QString &motivo = QString()) { return Uso(ctx, UsoEtichette, motivo); }
 
 int etichette(Contesto &ctx)
 {
@@ -62,14 +53,8 @@ int etichette(Contesto &ctx)
         return uso(ctx, QStringLiteral("Manca la selezione: --cerca CAMPO VALORE oppure --categoria N"));
     if (prima > foglio->perFoglio())
         return uso(ctx, QStringLiteral("Il foglio %1 ha %2 etichette: --prima %3").arg(foglio->codice).arg(foglio->perFoglio()).arg(prima));
-    if (!QFileInfo(a.at(0)).isFile()) {
-        ctx.err << "L'archivio " << a.at(0) << " non esiste." << Qt::endl;
-        return 1;
-    }
-    RaccoltaEtichette raccolta;
-    try {
-        Database db;
-        db.apri(a.at(0), impostazioni::passwordArchivio());
+    return ConArchivio(ctx, a.at(0), [&](Database &db) {
+        RaccoltaEtichette raccolta;
         const int righe = ScorriSelezione(db, ConOrdine(ricerca->query, QStringLiteral("NOMINATIVO")), [&raccolta](const Statement &st) {
             const auto testo = [&st](int i) { return st.colonna(i).toString(); };
             if (const auto e = EtichettaDi(testo(0), testo(1), testo(2), testo(3), testo(4), testo(5), testo(6)))
@@ -82,19 +67,16 @@ int etichette(Contesto &ctx)
                     << Qt::endl;
             return 1;
         }
-    } catch (const DbError &e) {
-        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
-        return 1;
-    }
-    QString errore;
-    if (!ScriviEtichettePdf(a.at(1), *foglio, raccolta.etichette, prima, &errore)) {
-        ctx.err << "Non posso scrivere " << a.at(1) << ": " << errore << Qt::endl;
-        return 1;
-    }
-    ctx.out << "Etichette: " << raccolta.etichette.size() << Qt::endl;
-    ctx.out << "Senza indirizzo: " << raccolta.senzaIndirizzo << Qt::endl;
-    ctx.out << "Fogli: " << FogliNecessari(*foglio, static_cast<int>(raccolta.etichette.size()), prima) << Qt::endl;
-    return 0;
+        QString errore;
+        if (!ScriviEtichettePdf(a.at(1), *foglio, raccolta.etichette, prima, &errore)) {
+            ctx.err << "Non posso scrivere " << a.at(1) << ": " << errore << Qt::endl;
+            return 1;
+        }
+        ctx.out << "Etichette: " << raccolta.etichette.size() << Qt::endl;
+        ctx.out << "Senza indirizzo: " << raccolta.senzaIndirizzo << Qt::endl;
+        ctx.out << "Fogli: " << FogliNecessari(*foglio, static_cast<int>(raccolta.etichette.size()), prima) << Qt::endl;
+        return 0;
+    });
 }
 
 const RegistraComando registraEtichette("etichette", UsoEtichette, etichette, true);

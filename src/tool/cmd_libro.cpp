@@ -1,10 +1,8 @@
 // The QSO book from the command line: its entries as an ADIF file for logging programs.
 #include <QDate>
-#include <QFileInfo>
 
 #include "archive/Database.h"
 #include "mainwindow/Utente.h"
-#include "platform/Impostazioni.h"
 #include "qsobook/Adif.h"
 #include "tool/Comandi.h"
 
@@ -13,13 +11,7 @@ namespace {
 
 const char *const UsoEsportaAdif = "esporta-adif ARCHIVIO OUT.adi [--dal gg/mm/aaaa] [--al gg/mm/aaaa]";
 
-int uso(Contesto &ctx, const QString &motivo = QString())
-{
-    if (!motivo.isEmpty())
-        ctx.err << motivo << Qt::endl;
-    ctx.err << "uso: velmorin-tool " << UsoEsportaAdif << Qt::endl;
-    return 2;
-}
+int uso(Contesto &ctx, const QString &motivo = QString()) { return Uso(ctx, UsoEsportaAdif, motivo); }
 
 int esportaAdif(Contesto &ctx)
 {
@@ -39,13 +31,7 @@ int esportaAdif(Contesto &ctx)
     }
     if (dal.isValid() && al.isValid() && al < dal)
         return uso(ctx, QStringLiteral("--al viene prima di --dal"));
-    if (!QFileInfo(archivio).isFile()) {
-        ctx.err << "L'archivio " << archivio << " non esiste." << Qt::endl;
-        return 1;
-    }
-    try {
-        Database db;
-        db.apri(archivio, impostazioni::passwordArchivio());
+    return ConArchivio(ctx, archivio, [&](Database &db) {
         const QVector<VoceAdif> voci = VociAdif(db, dal.isValid() ? QDateTime(dal, QTime(0, 0)) : QDateTime(),
                                                 al.isValid() ? QDateTime(al, QTime(23, 59, 59)) : QDateTime());
         QString errore;
@@ -55,10 +41,7 @@ int esportaAdif(Contesto &ctx)
         }
         ctx.out << "QSO esportati: " << voci.size() << Qt::endl;
         return 0;
-    } catch (const DbError &e) {
-        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
-        return 1;
-    }
+    });
 }
 
 const RegistraComando registraEsportaAdif("esporta-adif", UsoEsportaAdif, esportaAdif);

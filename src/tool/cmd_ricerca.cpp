@@ -1,11 +1,9 @@
 // The searches of the main window from the command line: by field, by category list and the
 // advanced search. They build and open the same query the windows do and print its rows.
-#include <QFileInfo>
 #include <cstdio>
 #include <sqlcipher/sqlite3.h>
 
 #include "archive/Database.h"
-#include "platform/Impostazioni.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
 #include "tool/SelezioneRicerca.h"
@@ -17,25 +15,11 @@ const char *const UsoCerca = "cerca ARCHIVIO CAMPO VALORE";
 const char *const UsoCategoria = "categoria ARCHIVIO N";
 const char *const UsoAvanzata = "avanzata ARCHIVIO CAMPO=VALORE [AND|OR CAMPO=VALORE]...";
 
-int uso(Contesto &ctx, const char *uso, const QString &motivo = QString())
-{
-    if (!motivo.isEmpty())
-        ctx.err << motivo << Qt::endl;
-    ctx.err << "uso: velmorin-tool " << uso << Qt::endl;
-    return 2;
-}
-
 // Opens the archive, runs the search ordered by callsign and prints its rows: one a line,
 // the twelve columns separated by tabs (Null empty). No row: the not-found message, status 1.
 int esegui(Contesto &ctx, const QString &archivio, const Ricerca &ricerca)
 {
-    if (!QFileInfo(archivio).isFile()) {
-        ctx.err << "L'archivio " << archivio << " non esiste." << Qt::endl;
-        return 1;
-    }
-    try {
-        Database db;
-        db.apri(archivio, impostazioni::passwordArchivio());
+    return ConArchivio(ctx, archivio, [&ctx, &ricerca](Database &db) {
         // The rows are printed as they are read, in one pass over the archive; the bytes of each
         // value go out as the archive holds them (UTF-8).
         QByteArray uscita;
@@ -64,38 +48,35 @@ int esegui(Contesto &ctx, const QString &archivio, const Ricerca &ricerca)
             return 1;
         }
         return 0;
-    } catch (const DbError &e) {
-        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
-        return 1;
-    }
+    });
 }
 
 int cerca(Contesto &ctx)
 {
     if (ctx.argomenti.size() != 3)
-        return uso(ctx, UsoCerca);
+        return Uso(ctx, UsoCerca);
     QString motivo;
     const std::optional<Ricerca> ricerca = RicercaDaCampo(ctx.argomenti.at(1), ctx.argomenti.at(2), motivo);
     if (!ricerca)
-        return uso(ctx, UsoCerca, motivo);
+        return Uso(ctx, UsoCerca, motivo);
     return esegui(ctx, ctx.argomenti.at(0), *ricerca);
 }
 
 int categoria(Contesto &ctx)
 {
     if (ctx.argomenti.size() != 2)
-        return uso(ctx, UsoCategoria);
+        return Uso(ctx, UsoCategoria);
     QString motivo;
     const std::optional<Ricerca> ricerca = RicercaDaCategoria(ctx.argomenti.at(1), motivo);
     if (!ricerca)
-        return uso(ctx, UsoCategoria, motivo);
+        return Uso(ctx, UsoCategoria, motivo);
     return esegui(ctx, ctx.argomenti.at(0), *ricerca);
 }
 
 int avanzata(Contesto &ctx)
 {
     if (ctx.argomenti.size() < 2)
-        return uso(ctx, UsoAvanzata);
+        return Uso(ctx, UsoAvanzata);
     std::array<CriterioAvanzato, RigheRicercaAvanzata> criteri;
     int ultima = -1;
     QString connettore;
@@ -105,30 +86,30 @@ int avanzata(Contesto &ctx)
         if (!attesoCriterio) {
             if (a.compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0
                 && a.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0)
-                return uso(ctx, UsoAvanzata, QStringLiteral("Atteso AND o OR: ") + a);
+                return Uso(ctx, UsoAvanzata, QStringLiteral("Atteso AND o OR: ") + a);
             connettore = a.toUpper();
             continue;
         }
         const qsizetype uguale = a.indexOf(QLatin1Char('='));
         const int riga = uguale > 0 ? IndiceAvanzato(a.left(uguale)) : -1;
         if (riga < 0)
-            return uso(ctx, UsoAvanzata,
+            return Uso(ctx, UsoAvanzata,
                        QStringLiteral("Atteso CAMPO=VALORE con CAMPO tra NOMINATIVO COGNOME NOME CAP CITTA PR EMAIL: ")
                            + a);
         if (riga <= ultima)
-            return uso(ctx, UsoAvanzata, QStringLiteral("I campi vanno nell'ordine della finestra, una volta sola: ") + a);
+            return Uso(ctx, UsoAvanzata, QStringLiteral("I campi vanno nell'ordine della finestra, una volta sola: ") + a);
         const QString valore = a.mid(uguale + 1);
         const RigaAvanzata &r = RigheAvanzate().at(static_cast<size_t>(riga));
         if (valore.size() > r.maxChar)
-            return uso(ctx, UsoAvanzata, TroppoLungo(r.campo, r.maxChar));
+            return Uso(ctx, UsoAvanzata, TroppoLungo(r.campo, r.maxChar));
         criteri.at(static_cast<size_t>(riga)) = CriterioAvanzato{valore, connettore.isEmpty() ? QStringLiteral("AND") : connettore};
         ultima = riga;
     }
     if (ctx.argomenti.size() % 2 != 0)
-        return uso(ctx, UsoAvanzata, QStringLiteral("Manca il criterio dopo ") + ctx.argomenti.last());
+        return Uso(ctx, UsoAvanzata, QStringLiteral("Manca il criterio dopo ") + ctx.argomenti.last());
     const std::optional<Ricerca> ricerca = RicercaAvanzata(criteri);
     if (!ricerca)
-        return uso(ctx, UsoAvanzata, QStringLiteral("Nessun criterio: ogni VALORE è vuoto."));
+        return Uso(ctx, UsoAvanzata, QStringLiteral("Nessun criterio: ogni VALORE è vuoto."));
     return esegui(ctx, ctx.argomenti.at(0), *ricerca);
 }
 

@@ -1,10 +1,7 @@
 // The statistics from the command line: the main ones as the statistics window shows them,
 // one particular statistic as its grid shows it.
-#include <QFileInfo>
-
 #include "archive/Database.h"
 #include "archive/Recordset.h"
-#include "platform/Impostazioni.h"
 #include "stats/Statistiche.h"
 #include "tool/Comandi.h"
 
@@ -14,38 +11,13 @@ namespace {
 const char *const UsoStatistiche = "statistiche ARCHIVIO";
 const char *const UsoStatistica = "statistica ARCHIVIO NUMSEQ";
 
-int uso(Contesto &ctx, const char *uso, const QString &motivo = QString())
-{
-    if (!motivo.isEmpty())
-        ctx.err << motivo << Qt::endl;
-    ctx.err << "uso: velmorin-tool " << uso << Qt::endl;
-    return 2;
-}
-
-// Opens the archive and runs lavoro on it; engine errors are printed, status 1.
-int conArchivio(Contesto &ctx, const QString &archivio, const std::function<int(Database &)> &lavoro)
-{
-    if (!QFileInfo(archivio).isFile()) {
-        ctx.err << "L'archivio " << archivio << " non esiste." << Qt::endl;
-        return 1;
-    }
-    try {
-        Database db;
-        db.apri(archivio, impostazioni::passwordArchivio());
-        return lavoro(db);
-    } catch (const DbError &e) {
-        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
-        return 1;
-    }
-}
-
 // Title, then description TAB number TAB percentage, one main statistic a line. A stored query
 // that fails is reported on stderr (status 1); the other rows are printed all the same.
 int statistiche(Contesto &ctx)
 {
     if (ctx.argomenti.size() != 1)
-        return uso(ctx, UsoStatistiche);
-    return conArchivio(ctx, ctx.argomenti.at(0), [&ctx](Database &db) {
+        return Uso(ctx, UsoStatistiche);
+    return ConArchivio(ctx, ctx.argomenti.at(0), [&ctx](Database &db) {
         const qint32 totale = ContaNominativi(db);
         const EsitoStatistiche esito = CalcolaStatistiche(db, StatisticheMain(db), totale, true);
         ctx.out << TitoloStatistiche(totale) << '\n';
@@ -62,12 +34,12 @@ int statistiche(Contesto &ctx)
 int statistica(Contesto &ctx)
 {
     if (ctx.argomenti.size() != 2)
-        return uso(ctx, UsoStatistica);
+        return Uso(ctx, UsoStatistica);
     bool ok = false;
     const int numSeq = ctx.argomenti.at(1).toInt(&ok);
     if (!ok)
-        return uso(ctx, UsoStatistica, QStringLiteral("NUMSEQ deve essere un numero: ") + ctx.argomenti.at(1));
-    return conArchivio(ctx, ctx.argomenti.at(0), [&ctx, numSeq](Database &db) {
+        return Uso(ctx, UsoStatistica, QStringLiteral("NUMSEQ deve essere un numero: ") + ctx.argomenti.at(1));
+    return ConArchivio(ctx, ctx.argomenti.at(0), [&ctx, numSeq](Database &db) {
         for (const QueryStatistica &s : StatisticheParticolari(db)) {
             if (s.numSeq != numSeq)
                 continue;

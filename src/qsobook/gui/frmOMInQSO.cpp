@@ -385,29 +385,14 @@ void frmOMInQSO::selezionaRigaCorrente()
     if (m_sincronizzando)
         return;
     m_sincronizzando = true;
-    const int pos = m_sorgente && m_sorgente->valida() ? m_sorgente->rs()->absolutePosition() : -1;
-    QItemSelectionModel *sel = DBGrid1->selectionModel();
-    if (pos >= 0 && pos < modello->rowCount()) {
-        const QModelIndex i = modello->index(pos, qMax(0, sel->currentIndex().column()));
-        sel->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        DBGrid1->scrollTo(i);
-    } else {
-        sel->clear();
-    }
+    SelezionaRigaCorrente(DBGrid1, m_sorgente.get());
     m_sincronizzando = false;
 }
 
 void frmOMInQSO::rigaCorrenteCambiata(int riga)
 {
-    if (m_sincronizzando || riga < 0 || !m_sorgente || !m_sorgente->valida())
-        return;
-    try {
-        if (riga != m_sorgente->rs()->absolutePosition())
-            m_sorgente->rs()->setAbsolutePosition(riga);
-    } catch (const DbError &) {
-        return;
-    }
-    m_sorgente->avvisaSpostamento(this);
+    if (!m_sincronizzando && m_sorgente)
+        m_sorgente->portaSullaRiga(riga, this);
 }
 
 void frmOMInQSO::selezionaNominativo(const QString &nominativo)

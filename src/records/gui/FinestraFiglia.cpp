@@ -3,10 +3,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
+#include "records/SorgenteDati.h"
 
 namespace vel::gui {
 
@@ -61,6 +63,19 @@ void MostraErroreMotore(const ErroreMotore &e)
 {
     MsgBox(QStringLiteral("Errore: ") + QString::number(e.codice()) + QLatin1Char(' ') + e.descrizione(),
            int{vbOKOnly} | vbCritical);
+}
+
+void SelezionaRigaCorrente(QTableView *vista, const SorgenteDati *sorgente)
+{
+    const int pos = sorgente && sorgente->valida() ? sorgente->rs()->absolutePosition() : -1;
+    QItemSelectionModel *sel = vista->selectionModel();
+    if (pos >= 0 && vista->model() && pos < vista->model()->rowCount()) {
+        const QModelIndex i = vista->model()->index(pos, qMax(0, sel->currentIndex().column()));
+        sel->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        vista->scrollTo(i);
+    } else {
+        sel->clear();
+    }
 }
 
 } // namespace vel::gui

@@ -4,10 +4,12 @@
 #include <QString>
 
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace vel {
 class ErroreMotore;
+class SorgenteDati;
 }
 
 namespace vel::gui {
@@ -23,5 +25,8 @@ void ChiudiNellArea(QWidget *finestra);
 QPushButton *NuovoPulsante(const QString &nome, const QString &testo);
 // "Errore: n description", critical, OK only.
 void MostraErroreMotore(const ErroreMotore &e);
+// Selects and shows the view's row of the set's current record (nothing when it has none),
+// keeping the column the user was in.
+void SelezionaRigaCorrente(QTableView *vista, const SorgenteDati *sorgente);
 
 } // namespace vel::gui

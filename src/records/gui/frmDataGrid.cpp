@@ -258,31 +258,14 @@ void frmDataGrid::selezionaRigaCorrente()
     if (m_sincronizzando)
         return;
     m_sincronizzando = true;
-    const int pos = m_sorgente && m_sorgente->valida() ? m_sorgente->rs()->absolutePosition() : -1;
-    QItemSelectionModel *sel = grdDataGrid->selectionModel();
-    if (pos >= 0 && pos < modello->rowCount()) {
-        const int colonna = qMax(0, sel->currentIndex().column());
-        const QModelIndex i = modello->index(pos, colonna);
-        sel->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        grdDataGrid->scrollTo(i);
-    } else {
-        sel->clear();
-    }
+    SelezionaRigaCorrente(grdDataGrid, m_sorgente.get());
     m_sincronizzando = false;
 }
 
 void frmDataGrid::rigaCorrenteCambiata(int riga)
 {
-    if (m_sincronizzando || riga < 0 || !m_sorgente || !m_sorgente->valida())
+    if (m_sincronizzando || !m_sorgente || !m_sorgente->portaSullaRiga(riga, this))
         return;
-    Recordset *rs = m_sorgente->rs();
-    try {
-        if (riga != rs->absolutePosition())
-            rs->setAbsolutePosition(riga);
-    } catch (const DbError &) {
-        return;   // the row went meanwhile: the refresh is on its way
-    }
-    m_sorgente->avvisaSpostamento(this);
     aggiornaContatore();
 }
 

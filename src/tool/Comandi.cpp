@@ -1,0 +1,35 @@
+// What every sub-command of velmorin-tool shares: the usage line and the archive opening.
+#include "tool/Comandi.h"
+
+#include <QFileInfo>
+
+#include "archive/Database.h"
+#include "platform/Impostazioni.h"
+
+namespace vel::tool {
+
+int Uso(Contesto &ctx, const char *uso, const QString &motivo)
+{
+    if (!motivo.isEmpty())
+        ctx.err << motivo << Qt::endl;
+    ctx.err << "uso: velmorin-tool " << uso << Qt::endl;
+    return 2;
+}
+
+int ConArchivio(Contesto &ctx, const QString &archivio, const std::function<int(Database &)> &lavoro)
+{
+    if (!QFileInfo(archivio).isFile()) {
+        ctx.err << "L'archivio " << archivio << " non esiste." << Qt::endl;
+        return 1;
+    }
+    try {
+        Database db;
+        db.apri(archivio, impostazioni::passwordArchivio());
+        return lavoro(db);
+    } catch (const DbError &e) {
+        ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;
+        return 1;
+    }
+}
+
+} // namespace vel::tool
