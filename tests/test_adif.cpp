@@ -9,6 +9,7 @@
 #include "archive/Database.h"
 #include "mainwindow/Utente.h"
 #include "qsobook/Adif.h"
+#include "qsobook/LibroQSO.h"
 #include "startup/Modulo1.h"
 #include "support/Callbook.h"
 #include "support/Supporto.h"
@@ -182,6 +183,30 @@ private slots:
         QCOMPARE(f.record.size(), 1);
         const Record atteso{{"CALL", "IZ9ZZZ"}, {"QSO_DATE", "20240531"}, {"TIME_ON", "220001"}};
         QCOMPARE(f.record.at(0), atteso);
+    }
+
+    // Stored local times around the changes of summer time: the skipped hour of March is read
+    // with winter's offset instead of being dropped; the doubled hour of October is still a time.
+    void oraLegale_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("ora");
+        QTest::addColumn<QString>("utc");
+        QTest::newRow("prima del salto") << "29/03/2026" << "01:59:59" << "20260329 005959";
+        QTest::newRow("ora saltata") << "29/03/2026" << "02:30:00" << "20260329 013000";
+        QTest::newRow("dopo il salto") << "29/03/2026" << "03:00:00" << "20260329 010000";
+        QTest::newRow("ora doppia") << "25/10/2026" << "02:30:00" << "";
+        QTest::newRow("estate") << "15/07/2024" << "21:35:12" << "20240715 193512";
+    }
+    void oraLegale()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, ora);
+        QFETCH(QString, utc);
+        const QDateTime m = MomentoLibro(data, ora);
+        QVERIFY(m.isValid());
+        if (!utc.isEmpty())
+            QCOMPARE(m.toUTC().toString(QStringLiteral("yyyyMMdd hhmmss")), utc);
     }
 
     // The bounds compare the moment, not the "dd/mm/yyyy" text ("01/06" would come before "31/05").

@@ -210,6 +210,67 @@ private slots:
         QCOMPARE(eseguite, 3);
     }
 
+    // An edited stored query that writes is refused with its statistic's message, as a main
+    // statistic and as a particular one: the archive stays as it was.
+    void queryCheScriveRifiutata_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("delete") << QStringLiteral("DELETE FROM VELMORIN");
+        QTest::newRow("update") << QStringLiteral("UPDATE VELMORIN SET CITTA = 'X'");
+        QTest::newRow("insert") << QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO) VALUES ('IZ9ZZZ')");
+        QTest::newRow("drop") << QStringLiteral("DROP TABLE NominInQSO");
+        QTest::newRow("begin") << QStringLiteral("BEGIN");
+        QTest::newRow("pragma") << QStringLiteral("PRAGMA query_only = 1");
+        QTest::newRow("commento e delete") << QStringLiteral("-- SELECT\nDELETE FROM VELMORIN");
+    }
+
+    void queryCheScriveRifiutata()
+    {
+        QFETCH(QString, sql);
+        test::ArchivioProva archivio(10);
+        const auto stato = [] {
+            return dbArchivio().valore(QStringLiteral("SELECT count(*) || '/' || group_concat(ifnull(CITTA, ''), ',') || '/' || "
+                                                      "(SELECT count(*) FROM sqlite_master) FROM VELMORIN"))
+                .toString();
+        };
+        const QString prima = stato();
+        test::ImpostaStatistiche({{1, QStringLiteral("Buona"), QStringLiteral("SELECT 1, 5")},
+                                  {2, QStringLiteral("Scrive"), sql},
+                                  {100, QStringLiteral("Scrive anche lei"), sql}});
+        const EsitoStatistiche e = calcola(true);
+        QCOMPARE(e.errori.size(), 1);
+        QVERIFY2(e.errori.first().startsWith(QStringLiteral("Impossibile calcolare la statistica \"Scrive\".")),
+                 qPrintable(e.errori.first()));
+        QCOMPARE(e.voci.at(0).numero, QStringLiteral("1"));
+        QCOMPARE(stato(), prima);
+        QVERIFY_THROWS_EXCEPTION(ErroreMotore, ApriStatistica(dbArchivio(), sql));
+        QCOMPARE(stato(), prima);
+        // still an archive that takes changes
+        QVERIFY(!dbArchivio().inTransazione());
+        aggiungiOM(QStringLiteral("IZ0NEW"));
+    }
+
+    // Queries that only read run, comments and brackets before them included.
+    void queryCheLeggeAccettata_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("select") << QStringLiteral("SELECT count(*), 1 FROM VELMORIN");
+        QTest::newRow("minuscolo") << QStringLiteral("  select 2, 2");
+        QTest::newRow("commenti") << QStringLiteral("-- conta\n/* tutti */ SELECT 3, 3");
+        QTest::newRow("with") << QStringLiteral("WITH t(n) AS (SELECT 4) SELECT n, n FROM t");
+    }
+
+    void queryCheLeggeAccettata()
+    {
+        QFETCH(QString, sql);
+        test::ArchivioProva archivio(3);
+        test::ImpostaStatistiche({{1, QStringLiteral("Legge"), sql}, {100, QStringLiteral("Legge anche lei"), sql}});
+        const EsitoStatistiche e = calcola(true);
+        QVERIFY2(e.errori.isEmpty(), qPrintable(e.errori.join(QLatin1Char('\n'))));
+        QVERIFY(!e.voci.at(0).numero.isEmpty());
+        QCOMPARE(ApriStatistica(dbArchivio(), sql)->recordCount(), 1);
+    }
+
     // The CSV of a result: header, ';' between fields, a field with ';' or '"' quoted.
     void csvDiUnaStatistica()
     {
@@ -342,6 +403,31 @@ private slots:
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), uscita);
         QVERIFY2(err.startsWith(errore) || (!errore.isEmpty() && err.contains(errore)), qPrintable(err));
         QCOMPARE(p.exitCode(), stato);
+    }
+
+    // An archive at schema 2 whose indexes were already dropped or made by hand still comes up
+    // to date, data intact.
+    void migrazioneConIndiciGiaCambiati()
+    {
+        QTemporaryDir d;
+        const QString percorso = d.filePath(QStringLiteral("vecchio.mdb"));
+        {
+            Database db;
+            db.apri(percorso, QStringLiteral("k"), true);
+            AggiornaSchema(db, 2);
+            db.esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO, COGNOME, NOME, CITTA, PR) VALUES ('IK0AAA', 'ROSSI', 'MARIO', 'ROMA', 'RM')"));
+            db.eseguiScript(QStringLiteral("DROP INDEX VELMORIN_COGNOME; DROP INDEX VELMORIN_CITTA;"
+                                           "CREATE INDEX VELMORIN_COGNOME_NOME ON VELMORIN (COGNOME, NOME);"
+                                           "CREATE INDEX PROVINCE_PR ON PROVINCE (PR);"));
+        }
+        Database db;
+        db.apri(percorso, QStringLiteral("k"));
+        AggiornaSchema(db);
+        QCOMPARE(db.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneSchema());
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                          "('VELMORIN_COGNOME_NOME', 'VELMORIN_CITTA_PR', 'PROVINCE_PR')"), {}, Dialetto::SQLite).toInt(), 3);
+        QCOMPARE(db.valore(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE COGNOME = 'ROSSI'")).toString(),
+                 QStringLiteral("IK0AAA"));
     }
 
     // An archive at schema 2 comes up to date: the statistics' indexes, the surname and name

@@ -98,13 +98,14 @@ BEGIN SELECT RAISE(ABORT, 'NOMINATIVO vuoto'); END;
          piegaTestiArchiviati(db);
      }},
     // 3: the callbook in surname and name order, towns with their province and the provinces
-    //    read from indexes; the delivered statistics in forms that read the indexes
+    //    read from indexes; the delivered statistics in forms that read the indexes. An archive
+    //    whose indexes someone already dropped or made is brought up to date all the same.
     {R"SQL(
-DROP INDEX VELMORIN_COGNOME;
-CREATE INDEX VELMORIN_COGNOME_NOME ON VELMORIN (COGNOME COLLATE NOCASE, NOME COLLATE NOCASE);
-DROP INDEX VELMORIN_CITTA;
-CREATE INDEX VELMORIN_CITTA_PR ON VELMORIN (CITTA COLLATE NOCASE, PR COLLATE NOCASE);
-CREATE INDEX PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
+DROP INDEX IF EXISTS VELMORIN_COGNOME;
+CREATE INDEX IF NOT EXISTS VELMORIN_COGNOME_NOME ON VELMORIN (COGNOME COLLATE NOCASE, NOME COLLATE NOCASE);
+DROP INDEX IF EXISTS VELMORIN_CITTA;
+CREATE INDEX IF NOT EXISTS VELMORIN_CITTA_PR ON VELMORIN (CITTA COLLATE NOCASE, PR COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
 )SQL", statisticheNuovaForma},
     // 4: the planner learns how small the female names' table is, so the YL list reads the
     //    names first and looks each one up in the callbook instead of walking the whole callbook

@@ -1,5 +1,7 @@
 #include "qsobook/LibroQSO.h"
 
+#include <QTimeZone>
+
 #include "archive/Database.h"
 #include "archive/Recordset.h"
 #include "platform/Formato.h"
@@ -36,7 +38,13 @@ QDateTime MomentoLibro(const QString &data, const QString &ora)
     const QTime t = QTime::fromString(ora.trimmed(), QStringLiteral("hh:mm:ss"));
     if (!d.isValid() || !t.isValid())
         return QDateTime();
-    return QDateTime(d, t);
+    const QDateTime momento(d, t);
+    if (momento.isValid())
+        return momento;
+    // A time the clock skipped when summer time began (02:30 of that Sunday): an entry typed or
+    // recorded under another zone. It is read with the offset in force just before the change,
+    // never dropped.
+    return QDateTime(d, t, QTimeZone(QDateTime(d.addDays(-1), t).offsetFromUtc()));
 }
 
 LibroQSO::LibroQSO(Database &db, const QDateTime &apertura) : m_db(db), m_apertura(apertura)

@@ -1,6 +1,9 @@
 #include "stats/Statistiche.h"
 
+#include <QRegularExpression>
 #include <cmath>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "archive/Database.h"
 #include "archive/Recordset.h"
@@ -18,6 +21,28 @@ std::vector<QueryStatistica> leggiStatistiche(Database &db, const QString &condi
     while (st.passo())
         elenco.push_back({static_cast<int>(st.intero(0)), st.colonna(1).toString(), st.colonna(2).toString()});
     return elenco;
+}
+
+// A stored query is a SELECT that only reads: anything else (an edited QryStat holding a DELETE,
+// a BEGIN that would leave every later change uncommitted, a PRAGMA) is refused before it runs,
+// so that looking at a statistic never changes the archive.
+Statement preparaStatistica(Database &db, const QString &sql)
+{
+    static const QRegularExpression interrogazione(
+        QStringLiteral("^\\s*(?:(?:--[^\\n]*(?:\\n|$)|/\\*.*?\\*/)\\s*)*[(\\s]*(?:SELECT|WITH|VALUES)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto rifiuta = [&sql] {
+        return DbError(ErrNonAggiornabile,
+                       QStringLiteral("la query non è una semplice lettura e non viene eseguita: %1").arg(sql.simplified()));
+    };
+    const QString testo = Database::inSqlite(sql, Dialetto::SQLite);
+    // checked before preparing: some PRAGMAs take effect while they are prepared
+    if (!interrogazione.match(testo).hasMatch())
+        throw rifiuta();
+    Statement st = db.prepara(testo);
+    if (!sqlite3_stmt_readonly(st.handle()) || st.colonne() == 0)
+        throw rifiuta();
+    return st;
 }
 
 bool numerico(const QVariant &v)
@@ -139,7 +164,7 @@ EsitoStatistiche CalcolaStatistiche(Database &db, const std::vector<QueryStatist
         try {
             if (queryStatisticaEseguita)
                 queryStatisticaEseguita(s.sql);
-            Statement st = db.prepara(Database::inSqlite(s.sql, Dialetto::SQLite));
+            Statement st = preparaStatistica(db, s.sql);
             // a query that gives no row leaves its row blank
             if (st.passo())
                 voce = voceDaRisultato(s.descrizione, st, totale);
@@ -164,6 +189,7 @@ std::unique_ptr<Recordset> ApriStatistica(Database &db, const QString &sql)
 {
     if (queryStatisticaEseguita)
         queryStatisticaEseguita(sql);
+    preparaStatistica(db, sql);
     return db.apriRecordset(sql, {}, Dialetto::SQLite);
 }
 
