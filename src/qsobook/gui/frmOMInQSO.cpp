@@ -32,7 +32,6 @@ namespace {
 
 QPointer<frmOMInQSO> g_libro;
 
-constexpr int SfondoPulsanti = 11;
 constexpr int LunghezzaNominativo = 6;   // the callbook's callsign
 
 // The listing's captions.
@@ -123,16 +122,8 @@ void frmOMInQSO::creaControlli()
             [this](const QModelIndex &corrente) { rigaCorrenteCambiata(corrente.row()); });
     layout->addWidget(DBGrid1, 1);
 
-    picButtons = new QWidget;
-    picButtons->setObjectName(QStringLiteral("picButtons"));
-    picButtons->setAutoFillBackground(true);
-    QPalette pp = picButtons->palette();
-    const QPixmap sfondo = Immagini::istanza().picBackground(SfondoPulsanti);
-    if (!sfondo.isNull())
-        pp.setBrush(QPalette::Window, QBrush(sfondo));
-    picButtons->setPalette(pp);
-    auto *pulsanti = new QHBoxLayout(picButtons);
-    pulsanti->setContentsMargins(6, 4, 6, 4);
+    picButtons = NuovaBandaPulsanti();
+    auto *pulsanti = static_cast<QHBoxLayout *>(picButtons->layout());
     const char *testi[] = {"&Aggiungi", "&Elimina", "&Visualizza", "&Stampa", "A&nteprima"};
     for (int i = 0; i < 5; ++i) {
         cmdCommand[i] = pulsante(QStringLiteral("cmdCommand%1").arg(i), QString::fromUtf8(testi[i]));

@@ -2,9 +2,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 
+#include "appearance/gui/Immagini.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
@@ -49,6 +51,24 @@ void ChiudiNellArea(QWidget *finestra)
         sotto->close();
     else
         finestra->close();
+}
+
+// Picture of the picture store behind a window's buttons.
+constexpr int SfondoPulsanti = 11;
+
+QWidget *NuovaBandaPulsanti()
+{
+    auto *banda = new QWidget;
+    banda->setObjectName(QStringLiteral("picButtons"));
+    banda->setAutoFillBackground(true);
+    QPalette pp = banda->palette();
+    const QPixmap sfondo = Immagini::istanza().picBackground(SfondoPulsanti);
+    if (!sfondo.isNull())
+        pp.setBrush(QPalette::Window, QBrush(sfondo));
+    banda->setPalette(pp);
+    auto *pulsanti = new QHBoxLayout(banda);
+    pulsanti->setContentsMargins(6, 4, 6, 4);
+    return banda;
 }
 
 QPushButton *NuovoPulsante(const QString &nome, const QString &testo)

@@ -21,6 +21,8 @@ void MostraNellArea(QWidget *finestra, QSize dimensione = QSize());
 void ImpostaDidascalia(QWidget *finestra, const QString &testo);
 // Closes the window through its frame when it has one.
 void ChiudiNellArea(QWidget *finestra);
+// The band of a window's buttons ("picButtons"): the buttons' background picture, a row layout.
+QWidget *NuovaBandaPulsanti();
 // A button that Enter in another control does not press.
 QPushButton *NuovoPulsante(const QString &nome, const QString &testo);
 // "Errore: n description", critical, OK only.

@@ -49,9 +49,8 @@ PopupMenu &menuCondiviso()
     return creaMenuPopup();
 }
 
-// Picture of the picture store behind each menu and behind the button panel.
+// Picture of the picture store behind each menu.
 int sfondoMenu(int tipo) { return tipo == 0 ? 3 : tipo == 1 ? 2 : 1; }
-constexpr int SfondoPulsanti = 11;
 
 } // namespace
 
@@ -127,16 +126,8 @@ void frmDataGrid::creaControlli()
     lblInfoRec->setObjectName(QStringLiteral("lblInfoRec"));
     layout->addWidget(lblInfoRec);
 
-    picButtons = new QWidget;
-    picButtons->setObjectName(QStringLiteral("picButtons"));
-    picButtons->setAutoFillBackground(true);
-    QPalette pp = picButtons->palette();
-    const QPixmap sfondo = Immagini::istanza().picBackground(SfondoPulsanti);
-    if (!sfondo.isNull())
-        pp.setBrush(QPalette::Window, QBrush(sfondo));
-    picButtons->setPalette(pp);
-    auto *pulsanti = new QHBoxLayout(picButtons);
-    pulsanti->setContentsMargins(6, 4, 6, 4);
+    picButtons = NuovaBandaPulsanti();
+    auto *pulsanti = static_cast<QHBoxLayout *>(picButtons->layout());
     cmdSearch = NuovoPulsante(QStringLiteral("cmdSearch"), QStringLiteral("C&erca per :"));
     cmdFilter = NuovoPulsante(QStringLiteral("cmdFilter"), QStringLiteral("&Filtra per :"));
     cmdSort = NuovoPulsante(QStringLiteral("cmdSort"), QStringLiteral("&Ordina per :"));
