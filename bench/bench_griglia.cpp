@@ -1,105 +1,47 @@
-// The results grid at model level on a large callbook: the general list opened with its exact
-// count, rows read where the view shows them, and the result rebuilt with a filter and an order.
+// The results grid at model level on the 1,000,000-record archive: the general list opened with
+// its exact count, rows read where the view shows them, and the result rebuilt with a filter and
+// an order: the common ones, the order of any column under a pattern no index can serve, a
+// pattern of every field under an order, and the category lists ordered.
 //
-// The archive: VELMORIN_BENCH_ARCHIVIO names one (for example made with
-// `velmorin-tool crea-archivio x.mdb --demo 1000000`); when that file is missing, or no name is
-// given, one of VELMORIN_BENCH_RECORD records (default 1,000,000) is built there (or in a
-// temporary folder): demo records, then copies of them under callsigns of their own until the
-// number is reached.
+// The archive is bench_archivio_1000000.mdb beside the program (made once and kept, see
+// ArchivioGrande.h) or VELMORIN_BENCH_ARCHIVIO.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
 
-#include "archive/Archivio.h"
+#include "ArchivioGrande.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
-#include "demo/GeneraDemo.h"
 #include "records/ModelloRecordset.h"
 #include "records/QueryGriglia.h"
 #include "records/SorgenteDati.h"
+#include "search/Ricerca.h"
 
 namespace {
 
-const QString Chiave = QStringLiteral("K72806314T");
 const QString Base = QStringLiteral(
     "SELECT VELMORIN.NOMINATIVO, VELMORIN.COGNOME, VELMORIN.NOME, VELMORIN.INDIRIZZO, VELMORIN.CAP, VELMORIN.CITTA, "
     "VELMORIN.PR, VELMORIN.PRECEDENTE, VELMORIN.TEL, VELMORIN.QRA, VELMORIN.BBS, VELMORIN.EMAIL From VELMORIN;");
-// The demo generator's own share; the rest are copies under new callsigns.
-constexpr int RecordDemoMassimi = 200000;
+const QStringList Campi = {QStringLiteral("NOMINATIVO"), QStringLiteral("COGNOME"), QStringLiteral("NOME"),
+                           QStringLiteral("INDIRIZZO"),  QStringLiteral("CAP"),     QStringLiteral("CITTA"),
+                           QStringLiteral("PR"),         QStringLiteral("PRECEDENTE"), QStringLiteral("TEL"),
+                           QStringLiteral("QRA"),        QStringLiteral("BBS"),     QStringLiteral("EMAIL")};
 
-QTemporaryDir *g_dir = nullptr;
 vel::Database *g_db = nullptr;
 QString g_citta;   // the commonest town: a filter that keeps many rows
 int g_record = 0;
-
-// Resident memory of this process, MB.
-double memoriaMb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campi = f.readAll().split(' ');
-    return campi.size() > 1 ? campi.at(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
-}
-
-// Copies of the demo rows under callsigns Q + five base-36 digits, until n rows.
-void completaCon(vel::Database &db, int n)
-{
-    const int presenti = db.valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt();
-    if (presenti >= n || presenti == 0)
-        return;
-    vel::Transazione t(db);
-    int numero = 0;
-    while (db.valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt() < n) {
-        const int mancano = n - db.valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt();
-        const int lotto = qMin(mancano, presenti);
-        // the numbers go on from lot to lot; the demo row's own id picks its place in the lot
-        db.esegui(QStringLiteral(
-                      "INSERT INTO VELMORIN (NOMINATIVO, COGNOME, NOME, INDIRIZZO, CAP, CITTA, PR, PRECEDENTE, TEL, QRA, "
-                      "BBS, EMAIL) "
-                      "SELECT 'Q' || substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', (n / 1679616) % 36 + 1, 1) "
-                      "|| substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', (n / 46656) % 36 + 1, 1) "
-                      "|| substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', (n / 1296) % 36 + 1, 1) "
-                      "|| substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', (n / 36) % 36 + 1, 1) "
-                      "|| substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', n % 36 + 1, 1), "
-                      "COGNOME, NOME, INDIRIZZO, CAP, CITTA, PR, PRECEDENTE, TEL, QRA, BBS, EMAIL "
-                      "FROM (SELECT ? + velmorin_id AS n, * FROM VELMORIN "
-                      "WHERE velmorin_id <= ? ORDER BY velmorin_id LIMIT ?)"),
-                  {numero, presenti, lotto}, vel::Dialetto::SQLite);
-        numero += lotto;
-    }
-    t.conferma();
-}
 
 void prepara()
 {
     if (g_db)
         return;
-    QString percorso = qEnvironmentVariable("VELMORIN_BENCH_ARCHIVIO");
-    if (percorso.isEmpty() || !QFile::exists(percorso)) {
-        const int n = qEnvironmentVariableIsSet("VELMORIN_BENCH_RECORD")
-            ? qEnvironmentVariableIntValue("VELMORIN_BENCH_RECORD") : 1000000;
-        if (percorso.isEmpty()) {
-            g_dir = new QTemporaryDir();
-            percorso = g_dir->filePath(QStringLiteral("velmorin_cfr.mdb"));
-        }
-        QElapsedTimer t;
-        t.start();
-        vel::CreaArchivioDemo(percorso, Chiave, qMin(n, RecordDemoMassimi));
-        vel::Database db;
-        db.apri(percorso, Chiave);
-        completaCon(db, n);
-        db.chiudi();
-        std::fprintf(stderr, "archivio di %d record creato in %lld s\n", n, static_cast<long long>(t.elapsed() / 1000));
-    }
+    const QString percorso = bench::archivioGrande();
     g_db = new vel::Database();
-    g_db->apri(percorso, Chiave);
+    g_db->apri(percorso, bench::ChiaveArchivio);
     g_record = g_db->valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt();
     g_citta = g_db->valore(QStringLiteral("SELECT CITTA FROM VELMORIN GROUP BY CITTA ORDER BY COUNT(*) DESC LIMIT 1")).toString();
     std::fprintf(stderr, "%d record; filtro su CITTA = %s (%d record)\n", g_record, qPrintable(g_citta),
@@ -150,11 +92,11 @@ void BM_ApriElencoGenerale(benchmark::State &state)
     // memory held by the first grid opened: its result, its model and the rows read
     static double memoria = -1;
     if (memoria < 0) {
-        const double prima = memoriaMb();
+        const double prima = bench::memoriaMb();
         auto g = std::make_unique<Griglia>(elencoGenerale());
         for (int r = 0; r < g->modello.rowCount(); r += qMax(1, g->modello.rowCount() / 1000))
             benchmark::DoNotOptimize(g->modello.data(g->modello.index(r, 1)));
-        memoria = memoriaMb() - prima;
+        memoria = bench::memoriaMb() - prima;
     }
     ricostruisci(state, elencoGenerale());
     state.counters["MB"] = memoria;
@@ -226,6 +168,50 @@ void BM_FiltroEOrdine(benchmark::State &state)
     ricostruisci(state, q);
 }
 BENCHMARK(BM_FiltroEOrdine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The grid ordered by telephone (a header click), then filtered with a surname pattern no index
+// can serve.
+void BM_OrdineTelPoiFiltroRossi(benchmark::State &state)
+{
+    vel::QueryGriglia q = elencoGenerale();
+    q.impostaOrdinamento(vel::QueryGriglia::ordinePerIntestazione(QStringLiteral("TEL"), false));
+    q.aggiungiFiltro(QStringLiteral("COGNOME"), QStringLiteral("*ROSSI*"));
+    ricostruisci(state, q);
+}
+BENCHMARK(BM_OrdineTelPoiFiltroRossi)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every column as the order (descending), under the filter COGNOME = *ROSSI*.
+void BM_OrdinePerCampoFiltroRossi(benchmark::State &state)
+{
+    vel::QueryGriglia q = elencoGenerale();
+    q.aggiungiFiltro(QStringLiteral("COGNOME"), QStringLiteral("*ROSSI*"));
+    q.impostaOrdinamento(vel::QueryGriglia::ordinePerCampo(Campi.at(static_cast<int>(state.range(0))), true));
+    state.SetLabel(Campi.at(static_cast<int>(state.range(0))).toStdString());
+    ricostruisci(state, q);
+}
+BENCHMARK(BM_OrdinePerCampoFiltroRossi)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every field filtered with a pattern that keeps many rows (*A*), ordered by telephone.
+void BM_FiltroAPerCampoOrdineTel(benchmark::State &state)
+{
+    vel::QueryGriglia q = elencoGenerale();
+    q.aggiungiFiltro(Campi.at(static_cast<int>(state.range(0))), QStringLiteral("*A*"));
+    q.impostaOrdinamento(QStringLiteral("TEL"));
+    state.SetLabel(Campi.at(static_cast<int>(state.range(0))).toStdString());
+    ricostruisci(state, q);
+}
+BENCHMARK(BM_FiltroAPerCampoOrdineTel)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The category lists 13 to 23, each ordered by surname descending (the menu) and by a header.
+void BM_CategoriaPerCognome(benchmark::State &state)
+{
+    vel::QueryGriglia q;
+    q.impostaQuery(vel::RicercaPerCategoria(static_cast<int>(state.range(0))).query);
+    q.inizializza();
+    q.impostaOrdinamento(vel::QueryGriglia::ordinePerCampo(QStringLiteral("COGNOME"), true));
+    ricostruisci(state, q);
+}
+BENCHMARK(BM_CategoriaPerCognome)->DenseRange(13, 23)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

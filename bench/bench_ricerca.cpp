@@ -1,8 +1,9 @@
 // The search core on a 1,000,000-record demo callbook: building a search's query and opening it
-// with its count, as the main window does before it opens the detail window or the grid.
-// VELMORIN_BENCH_RECORD sets another size (the archive is created once per run);
-// VELMORIN_BENCH_ARCHIVIO names an existing archive to use instead (brought up to date, then
-// searched as it is).
+// with its count, as the main window does before it opens the detail window or the grid, and the
+// lists the question dialog offers. The archive is bench_archivio_1000000.mdb beside the program
+// (made once and kept, see ArchivioGrande.h); VELMORIN_BENCH_ARCHIVIO names an existing archive to
+// use instead (brought up to date, then searched as it is); VELMORIN_BENCH_RECORD sets another
+// size (that archive is created afresh in a temporary folder at every run).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ArchivioGrande.h"
 #include "archive/Archivio.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
@@ -31,6 +33,8 @@ void prepara()
     if (const char *n = std::getenv("VELMORIN_BENCH_RECORD"))
         g_record = std::atoi(n);
     QString percorso = qEnvironmentVariable("VELMORIN_BENCH_ARCHIVIO");
+    if (percorso.isEmpty() && !std::getenv("VELMORIN_BENCH_RECORD"))
+        percorso = bench::archivioGrande();
     if (percorso.isEmpty()) {
         g_dir = new QTemporaryDir();
         percorso = g_dir->filePath(QStringLiteral("velmorin_cfr.mdb"));
@@ -96,6 +100,30 @@ void BM_ListaLocalita(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ListaLocalita)->Unit(benchmark::kMillisecond);
+
+// The postcodes and the locators, each with its towns, offered by the question dialog's check box
+// (built when the box is first ticked).
+void BM_ListaCap(benchmark::State &state)
+{
+    prepara();
+    for (auto _ : state) {
+        const auto m = vel::MatriceLista(*g_db, vel::RigheCampi().at(3).queryLista);
+        benchmark::DoNotOptimize(m->at(0).size());
+        state.counters["voci"] = static_cast<double>(m->at(0).size());
+    }
+}
+BENCHMARK(BM_ListaCap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ListaLocator(benchmark::State &state)
+{
+    prepara();
+    for (auto _ : state) {
+        const auto m = vel::MatriceLista(*g_db, vel::RigheCampi().at(7).queryLista);
+        benchmark::DoNotOptimize(m->at(0).size());
+        state.counters["voci"] = static_cast<double>(m->at(0).size());
+    }
+}
+BENCHMARK(BM_ListaLocator)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char **argv)

@@ -110,6 +110,14 @@ CREATE INDEX IF NOT EXISTS PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
     // 4: the planner learns how small the female names' table is, so the YL list reads the
     //    names first and looks each one up in the callbook instead of walking the whole callbook
     {"ANALYZE TNomiPropriFemminili;"},
+    // 5: the question dialog's lists of postcodes and of locators, each with its towns, read from
+    //    indexes instead of looking every row's town up in the table (8 s on 1,000,000 records)
+    {R"SQL(
+DROP INDEX IF EXISTS VELMORIN_CAP;
+CREATE INDEX IF NOT EXISTS VELMORIN_CAP_CITTA ON VELMORIN (CAP COLLATE NOCASE, CITTA COLLATE NOCASE);
+DROP INDEX IF EXISTS VELMORIN_QRA;
+CREATE INDEX IF NOT EXISTS VELMORIN_QRA_CITTA ON VELMORIN (QRA COLLATE NOCASE, CITTA COLLATE NOCASE);
+)SQL"},
 };
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);

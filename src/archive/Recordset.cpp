@@ -7,6 +7,7 @@
 
 #include "archive/Archivio.h"
 #include "archive/JetSql.h"
+#include "archive/PianoQuery.h"
 #include "platform/Testo.h"
 
 namespace vel {
@@ -27,51 +28,17 @@ PartiSelect scomponi(const QString &sql)
 {
     PartiSelect p;
     const QString s = sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$")));
-    // word positions at depth 0
-    struct Parola {
-        QString testo;
-        int inizio;
-        int fine;
-    };
-    std::vector<Parola> parole;
-    int livello = 0;
-    for (int i = 0; i < s.size();) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            const QChar chiusa = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            int j = i + 1;
-            while (j < s.size() && s.at(j) != chiusa)
-                ++j;
-            i = j + 1;
-            continue;
-        }
-        if (c == QLatin1Char('(')) {
-            ++livello;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(')')) {
-            --livello;
-            ++i;
-            continue;
-        }
-        if (c.isLetter() && livello == 0 && (i == 0 || !(s.at(i - 1).isLetterOrNumber() || s.at(i - 1) == QLatin1Char('_')
-                                                          || s.at(i - 1) == QLatin1Char('.')))) {
-            int j = i;
-            while (j < s.size() && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
-                ++j;
-            parole.push_back({s.mid(i, j - i).toUpper(), i, j});
-            i = j;
-            continue;
-        }
-        ++i;
-    }
-    if (parole.empty() || parole.front().testo != QLatin1String("SELECT"))
+    // the words at depth 0
+    std::vector<SegnoSql> parole;
+    for (SegnoSql &segno : SegniInCima(s))
+        if (!segno.parola.isEmpty())
+            parole.push_back(std::move(segno));
+    if (parole.empty() || parole.front().parola != QLatin1String("SELECT"))
         return p;
     int posDa = -1, posResto = static_cast<int>(s.size());
     int inizioLista = parole.front().fine;
     for (size_t k = 1; k < parole.size(); ++k) {
-        const QString &w = parole[k].testo;
+        const QString &w = parole[k].parola;
         if (k == 1 && (w == QLatin1String("DISTINCT") || w == QLatin1String("ALL"))) {
             p.distinta = w == QLatin1String("DISTINCT");
             inizioLista = parole[k].fine;
@@ -221,6 +188,7 @@ void Recordset::apri()
     m_campi.clear();
     m_chiavi.clear();
     m_righe.clear();
+    m_sqlChiavi.clear();
     m_rigaCaricata = -2;
     m_stLettura.reset();
     m_eliminazioniLette = m_db->fineEliminazioni();
@@ -281,14 +249,18 @@ void Recordset::apri()
         int colonnaChiave = 0;
         if (!ordinaPerNumero(p.resto)) {
             try {
-                chiavi = std::make_unique<Statement>(
-                    m_db->prepara(QStringLiteral("SELECT %1.rowid FROM %2 %3").arg(m_daLettura, p.da, p.resto)));
+                m_sqlChiavi = QStringLiteral("SELECT %1.rowid FROM %2 %3").arg(m_daLettura, p.da, p.resto);
+                // an order the planner would serve by walking an index and reading the table at
+                // every entry: the rows the WHERE finds, sorted
+                if (const auto ordinata = OrdinaDopoIlFiltro(*m_db, m_sqlChiavi, m_parametri, m_daLettura + QStringLiteral(".rowid")))
+                    m_sqlChiavi = *ordinata;
+                chiavi = std::make_unique<Statement>(m_db->prepara(m_sqlChiavi));
             } catch (const DbError &) {
             }
         }
         if (!chiavi) {
-            chiavi = std::make_unique<Statement>(
-                m_db->prepara(QStringLiteral("SELECT %2, %1.rowid AS velmorin_chiave FROM %4 %3").arg(m_daLettura, p.lista, p.resto, p.da)));
+            m_sqlChiavi = QStringLiteral("SELECT %2, %1.rowid AS velmorin_chiave FROM %4 %3").arg(m_daLettura, p.lista, p.resto, p.da);
+            chiavi = std::make_unique<Statement>(m_db->prepara(m_sqlChiavi));
             colonnaChiave = chiavi->colonne() - 1;
         }
         chiavi->lega(m_parametri);

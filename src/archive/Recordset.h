@@ -89,6 +89,9 @@ public:
     Dialetto dialetto() const { return m_dialetto; }
     QVariantList parametri() const { return m_parametri; }
     QString tabella() const { return m_tabella; }
+    // The statement that gave a dynaset its row ids, as the engine ran it (SQLite dialect); empty
+    // for a snapshot.
+    QString sqlChiavi() const { return m_sqlChiavi; }
     Database *database() const { return m_db; }
 
     // called by Database
@@ -135,6 +138,7 @@ private:
     QString m_tabella;          // dynaset: the one table read; empty for a snapshot
     QString m_listaCampi;       // dynaset: select list as written
     QString m_daLettura;        // dynaset: the table its rows are read from, as written
+    QString m_sqlChiavi;        // dynaset: the keyset statement as run
     std::vector<Campo> m_campi;
 
     mutable std::vector<qint64> m_chiavi;         // dynaset keyset (row ids)

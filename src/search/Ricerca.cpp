@@ -2,6 +2,7 @@
 
 #include "archive/Database.h"
 #include "archive/JetSql.h"
+#include "archive/PianoQuery.h"
 #include "archive/Recordset.h"
 
 namespace vel {
@@ -35,11 +36,11 @@ const QVector<RigaCampo> &RigheCampi()
          QStringLiteral("Nome = ")},
         {QStringLiteral("Ricerca per CAP"), QStringLiteral("Inserisci il CAP : "),
          QStringLiteral("(Es. : 81034 oppure 8103* per una ricerca parziale.)"), 5, ListaCap, QStringLiteral("CAP"),
-         QStringLiteral("CAP = ")},
+         QStringLiteral("CAP = "), true},
         {QStringLiteral("Ricerca per località"), QStringLiteral("Inserisci la località : "),
          QStringLiteral("(Es. : Roma per una ricerca puntuale, Mi*, *emilia per una ricerca parziale oppure clicca sul "
                         "quadratino per avere le località ordinate.)"),
-         50, ListaCitta, QStringLiteral("CITTA"), QStringLiteral("Località = ")},
+         50, ListaCitta, QStringLiteral("CITTA"), QStringLiteral("Località = "), true},
         {QStringLiteral("Ricerca per provincia"), QStringLiteral("Inserisci la provincia : "),
          QStringLiteral("(Es. : RM oppure R* per una ricerca parziale oppure clicca sul quadratino per avere lo "
                         "provincie ordinate.)"),
@@ -51,7 +52,7 @@ const QVector<RigaCampo> &RigheCampi()
         {QStringLiteral("Ricerca per locator"), QStringLiteral("Inserisci il locator : "),
          QStringLiteral("(Es. : JN61FV per una ricerca puntuale, JN6*, ecc. per una ricerca parziale oppure clicca "
                         "sul quadratino per avere l'elenco dei locator in archivio)"),
-         6, ListaLocator, QStringLiteral("QRA"), QStringLiteral("Locator = ")},
+         6, ListaLocator, QStringLiteral("QRA"), QStringLiteral("Locator = "), true},
         {QStringLiteral("Ricerca per NOMINATIVO precedente"), QStringLiteral("Inserisci il NOMINATIVO precedente : "),
          EsempioNominativo, 6, QString(), QStringLiteral("PRECEDENTE"), QStringLiteral("NOMINATIVO precedente = ")},
         {QStringLiteral("Ricerca per BBS"), QStringLiteral("Inserisci il BBS : "),
@@ -60,7 +61,7 @@ const QVector<RigaCampo> &RigheCampi()
         {QStringLiteral("Ricerca per E-MAIL"), QStringLiteral("Inserisci l' E-MAIL  : "),
          QStringLiteral("(Es. : mario.rossi@libero.it per una ricerca puntuale, mario*, *@tin.it oppure *rossi* per "
                         "una ricerca parziale oppure clicca sul quadratino per avere l'elenco delle E-MAIL in archivio)"),
-         50, ListaEmail, QStringLiteral("EMAIL"), QStringLiteral("E-MAIL = ")},
+         50, ListaEmail, QStringLiteral("EMAIL"), QStringLiteral("E-MAIL = "), true},
     };
     return righe;
 }
@@ -148,6 +149,15 @@ std::optional<Matrice> MatriceLista(Database &db, const QString &queryLista)
     return RecordsetInMatrice(*rs);
 }
 
+bool ListaHaRighe(Database &db, const QString &queryLista)
+{
+    QString sql = Database::inSqlite(queryLista, Dialetto::Jet).trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql = sql.chopped(1).trimmed();
+    // The lists group rows in the order of an index: the first group comes without reading the rest.
+    return db.valore(QStringLiteral("SELECT 1 FROM (") + sql + QStringLiteral(") LIMIT 1"), {}, Dialetto::SQLite).isValid();
+}
+
 const std::array<RigaAvanzata, RigheRicercaAvanzata> &RigheAvanzate()
 {
     static const std::array<RigaAvanzata, RigheRicercaAvanzata> righe = {{
@@ -207,7 +217,10 @@ EsitoSelezione ApriSelezione(Database &db, const QueryParametrica &query)
 
 int ScorriSelezione(Database &db, const QueryParametrica &query, const std::function<void(const Statement &)> &riga)
 {
-    Statement st = db.prepara(Database::inSqlite(query.sql, Dialetto::Jet));
+    QString sql = Database::inSqlite(query.sql, Dialetto::Jet);
+    if (const auto ordinata = OrdinaDopoIlFiltro(db, sql, query.parametri, QStringLiteral("VELMORIN.rowid")))
+        sql = *ordinata;
+    Statement st = db.prepara(sql);
     st.lega(query.parametri);
     int righe = 0;
     while (st.passo()) {

@@ -40,6 +40,9 @@ struct RigaCampo {
     QString queryLista;   // rows offered through the dialog's check box (empty: no list)
     QString colonna;      // the column compared
     QString etichetta;    // start of the description ("Cognome = ")
+    // The list reads the whole callbook: it is built when the user first asks for it (the
+    // dialog's check box), not before the dialog shows.
+    bool listaAlBisogno = false;
 
     // The prompt: first line, carriage return, example line.
     QString messaggio() const { return primaRiga + QLatin1Char('\r') + esempio; }
@@ -85,6 +88,8 @@ Ricerca RicercaPerCategoria(int indice);
 Matrice RecordsetInMatrice(Recordset &rs);
 // The rows of a list query as a matrix; nullopt when the query gives no row (no list then).
 std::optional<Matrice> MatriceLista(Database &db, const QString &queryLista);
+// Whether a list query gives any row, without building the list (its first row only).
+bool ListaHaRighe(Database &db, const QString &queryLista);
 
 // ---- advanced search -----------------------------------------------------------------------
 

@@ -4,13 +4,11 @@
 #include "records/Etichette.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
+#include "tool/ComandiGrafici.h"
 #include "tool/SelezioneRicerca.h"
 
 namespace vel::tool {
 namespace {
-
-const char *const UsoEtichette =
-    "etichette ARCHIVIO OUT.pdf [--foglio 3x8|2x7] [--prima N] (--cerca CAMPO VALORE | --categoria N)";
 
 int uso(Contesto &ctx, const QString &motivo = QString()) { return Uso(ctx, UsoEtichette, motivo); }
 

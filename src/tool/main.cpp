@@ -1,12 +1,22 @@
 // velmorin-tool: the callbook's companion for scripts (archive creation, locators, updates).
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMap>
 #include <QTextStream>
+#include <cstring>
 #include <memory>
+#ifdef VELMORIN_TOOL_GRAFICO
+#include <QGuiApplication>
+#else
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#endif
 
 #include "platform/Impostazioni.h"
 #include "tool/Comandi.h"
+#include "tool/ComandiGrafici.h"
 
 namespace vel::tool {
 namespace {
@@ -27,26 +37,61 @@ RegistraComando::RegistraComando(const char *nome, const char *uso, Comando coma
     registro().insert(QString::fromUtf8(nome), Voce{QString::fromUtf8(uso), std::move(comando), grafico});
 }
 
+// The command named on the command line, or null.
+const char *nomeComando(int argc, char **argv)
+{
+    int i = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--impostazioni") == 0)
+        i = 3;
+    return i < argc ? argv[i] : nullptr;
+}
+
 // The command named on the command line draws: it needs a graphical application.
 bool comandoGrafico(int argc, char **argv)
 {
-    int i = 1;
-    if (argc > 2 && QByteArray(argv[1]) == "--impostazioni")
-        i = 3;
-    return i < argc && registro().value(QString::fromLocal8Bit(argv[i])).grafico;
+    const char *nome = nomeComando(argc, argv);
+    return nome && registro().value(QString::fromLocal8Bit(nome)).grafico;
 }
+
+#ifndef VELMORIN_TOOL_GRAFICO
+// A command of the graphical program: that program, beside this one, takes this process's place
+// with the same arguments. Returns only when it cannot be started.
+int passaAlProgrammaGrafico(char **argv)
+{
+    char proprio[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", proprio, sizeof proprio - 1);
+    std::string percorso = n > 0 ? std::string(proprio, static_cast<size_t>(n)) : std::string(argv[0]);
+    const size_t barra = percorso.rfind('/');
+    percorso = (barra == std::string::npos ? std::string() : percorso.substr(0, barra + 1)) + ProgrammaGrafico;
+    argv[0] = percorso.data();
+    execv(percorso.c_str(), argv);
+    std::fprintf(stderr, "velmorin-tool: impossibile avviare %s: %s\n", percorso.c_str(), std::strerror(errno));
+    return 1;
+}
+#endif
 } // namespace vel::tool
 
 int main(int argc, char **argv)
 {
+#ifndef VELMORIN_TOOL_GRAFICO
+    if (const char *nome = vel::tool::nomeComando(argc, argv))
+        for (const vel::tool::ComandoGrafico &g : vel::tool::ComandiGrafici)
+            if (std::strcmp(nome, g.nome) == 0)
+                return vel::tool::passaAlProgrammaGrafico(argv);
+    // listed in the usage like the others
+    for (const vel::tool::ComandoGrafico &g : vel::tool::ComandiGrafici)
+        vel::tool::RegistraComando(g.nome, g.uso, {}, true);
+#endif
     std::unique_ptr<QCoreApplication> applicazione;
+#ifdef VELMORIN_TOOL_GRAFICO
     if (vel::tool::comandoGrafico(argc, argv)) {
         // drawing needs fonts, never a display
         qputenv("QT_QPA_PLATFORM", "offscreen");
         applicazione = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        applicazione = std::make_unique<QCoreApplication>(argc, argv);
     }
+#endif
+    if (!applicazione)
+        applicazione = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *applicazione;
     QCoreApplication::setOrganizationName(QStringLiteral("VELMORIN"));
     QCoreApplication::setApplicationName(QStringLiteral("VELMORIN"));

@@ -22,17 +22,30 @@ void CercaPer(int indice)
     if (indice >= 0 && indice < RigheCampi().size()) {
         const RigaCampo &riga = RigheCampi().at(indice);
         std::optional<Matrice> lista;
+        std::function<std::optional<Matrice>()> carica;
         if (!riga.queryLista.isEmpty()) {
             MostraAttesa(true);
             try {
-                lista = MatriceLista(dbArchivio(), riga.queryLista);
+                if (!riga.listaAlBisogno) {
+                    lista = MatriceLista(dbArchivio(), riga.queryLista);
+                } else if (ListaHaRighe(dbArchivio(), riga.queryLista)) {
+                    // read when the user ticks the dialog's box, under its "Caricamento dati" panel
+                    carica = [query = riga.queryLista]() -> std::optional<Matrice> {
+                        try {
+                            return MatriceLista(dbArchivio(), query);
+                        } catch (const DbError &e) {
+                            segnalaErrore(e);
+                            return std::nullopt;
+                        }
+                    };
+                }
             } catch (const DbError &e) {
                 segnalaErrore(e);
                 return;
             }
             MostraAttesa(false);
         }
-        Selezione(riga.titolo, riga.messaggio(), riga.maxChar, QString(), riga.colonna, riga.etichetta, lista);
+        Selezione(riga.titolo, riga.messaggio(), riga.maxChar, QString(), riga.colonna, riga.etichetta, lista, carica);
     } else if (indice >= PrimaCategoria && indice <= UltimaCategoria) {
         const RigaCategoria &riga = RigheCategorie().at(indice - PrimaCategoria);
         Selezione(QString(), QString(), 0, riga.condizione, QString(), riga.etichetta, std::nullopt);
@@ -40,7 +53,8 @@ void CercaPer(int indice)
 }
 
 void Selezione(const QString &Testata, const QString &Messaggio, int NumChar, const QString &SQLcond,
-               const QString &FieldCond, const QString &Oggetto, const std::optional<Matrice> &MyMatrice)
+               const QString &FieldCond, const QString &Oggetto, const std::optional<Matrice> &MyMatrice,
+               const std::function<std::optional<Matrice>()> &CaricaMatrice)
 {
     std::optional<QString> risposta;
     if (NumChar > 0) {
@@ -49,6 +63,8 @@ void Selezione(const QString &Testata, const QString &Messaggio, int NumChar, co
         d.messaggio = Messaggio;
         d.maxChar = NumChar;
         d.valori = MyMatrice;
+        if (!MyMatrice)
+            d.caricaValori = CaricaMatrice;
         const QString r = ChiediInput(d);
         if (r == AnnullaRichiesta)
             return;

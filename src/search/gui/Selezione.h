@@ -15,9 +15,11 @@ namespace vel::gui {
 void CercaPer(int indice);
 
 // Asks (NumChar > 0) and selects: SQLcond is a category's condition, otherwise FieldCond is
-// compared with the answer; Oggetto starts the description; MyMatrice is the dialog's list.
+// compared with the answer; Oggetto starts the description; MyMatrice is the dialog's list, or
+// CaricaMatrice builds it when the user first asks for it.
 void Selezione(const QString &Testata, const QString &Messaggio, int NumChar, const QString &SQLcond,
-               const QString &FieldCond, const QString &Oggetto, const std::optional<Matrice> &MyMatrice);
+               const QString &FieldCond, const QString &Oggetto, const std::optional<Matrice> &MyMatrice,
+               const std::function<std::optional<Matrice>()> &CaricaMatrice = {});
 
 enum class Instradamento { NonTrovato, Dettaglio, Griglia };
 

@@ -1,5 +1,6 @@
 #include "search/gui/XInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,7 +176,15 @@ void XInput::MaxChar(int New_MaxChar)
 void XInput::ImpostaValori(const std::optional<QVector<QVector<QVariant>>> &New_Matr)
 {
     m_matriceValori = New_Matr;
+    m_caricaValori = nullptr;
     Check1->setVisible(New_Matr.has_value());
+}
+
+void XInput::ImpostaCaricamento(const std::function<std::optional<QVector<QVector<QVariant>>>()> &carica)
+{
+    m_matriceValori.reset();
+    m_caricaValori = carica;
+    Check1->setVisible(static_cast<bool>(carica));
 }
 
 void XInput::Tile(const QPixmap &pic, QWidget *frm)
@@ -209,6 +218,19 @@ void XInput::Check1_Click()
 
 void XInput::CaricaLista()
 {
+    if (!m_matriceValori && m_caricaValori) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_matriceValori = m_caricaValori();
+        QApplication::restoreOverrideCursor();
+        m_caricaValori = nullptr;
+        if (!m_matriceValori) {
+            // nothing to offer after all: a plain text box
+            Check1->setChecked(false);
+            Check1->hide();
+            MCont1->SetFocus();
+            return;
+        }
+    }
     if (!m_matriceValori)
         return;
     const QVector<QVector<QVariant>> &m = *m_matriceValori;
@@ -290,6 +312,8 @@ QString ChiediInput(const Domanda &domanda)
     dialogo.MaxChar(domanda.maxChar);
     if (domanda.valori)
         dialogo.ImpostaValori(domanda.valori);
+    else if (domanda.caricaValori)
+        dialogo.ImpostaCaricamento(domanda.caricaValori);
     dialogo.Annulla->setVisible(domanda.annullaVisibile);
     // Whatever ends the dialog without OK leaves the question cancelled.
     RispostaInput = AnnullaRichiesta;

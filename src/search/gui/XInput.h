@@ -26,6 +26,9 @@ struct Domanda {
     // Values offered through the check box: a matrix indexed [column][row] (RecordsetInMatrice);
     // one column answers the chosen text, two answer column 0 and show column 1.
     std::optional<QVector<QVector<QVariant>>> valori;
+    // Without valori: builds the list the first time the box is ticked (nullopt: no rows after
+    // all, the box goes). The box shows whenever this is set.
+    std::function<std::optional<QVector<QVector<QVariant>>>()> caricaValori;
     bool annullaVisibile = true;     // false: the question cannot be cancelled with a button
     QWidget *proprietario = nullptr; // owner window (null: the main window)
 };
@@ -48,6 +51,8 @@ public:
     int maxChar() const { return m_maxChar; }
     // The list offered through the check box (nullopt: none; the box is hidden).
     void ImpostaValori(const std::optional<QVector<QVector<QVariant>>> &New_Matr);
+    // The list built only when the box is first ticked (an empty function: none).
+    void ImpostaCaricamento(const std::function<std::optional<QVector<QVector<QVariant>>>()> &carica);
     // Paints the picture again and again over the whole window (inside its paint event).
     static void Tile(const QPixmap &pic, QWidget *frm);
 
@@ -81,6 +86,7 @@ private:
 
     int m_maxChar = 0;
     std::optional<QVector<QVector<QVariant>>> m_matriceValori;
+    std::function<std::optional<QVector<QVector<QVariant>>>()> m_caricaValori;
 };
 
 } // namespace vel::gui

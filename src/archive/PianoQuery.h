@@ -1,0 +1,48 @@
+#pragma once
+// What the engine's planner makes of a SELECT, and the one correction the callbook needs.
+//
+// Asked for rows in the order of an indexed column, the planner likes to walk that column's index
+// from end to end and read the table at every entry to test the WHERE: on a large callbook, whose
+// table does not fit the page cache, that is one random read per row of the table, whatever few
+// rows the WHERE keeps (16 s for a surname pattern ordered by telephone on 1,000,000 records,
+// against 0.25 s for the same pattern unordered). Letting the WHERE find its rows first, with the
+// index that suits it or one pass over the table, and sorting those rows, costs at most that pass
+// and the sort.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+namespace vel {
+
+class Database;
+
+// A word or a comma of a statement at its top level: outside literals, quoted names, comments
+// and parentheses. Words in upper case, a dotted name as one word; a comma has no word.
+struct SegnoSql {
+    QString parola;
+    int inizio = 0;
+    int fine = 0;
+};
+std::vector<SegnoSql> SegniInCima(const QString &sql);
+
+// The plan of a statement (SQLite dialect) with those values bound: one line per step, the
+// engine's own words ("SCAN TABLE VELMORIN USING INDEX VELMORIN_TEL", "USE TEMP B-TREE FOR
+// ORDER BY"...).
+QStringList PianoQuery(Database &db, const QString &sql, const QVariantList &parametri = {});
+
+// True when a step of the plan walks an index from end to end reading the table at each entry
+// (an index scan that is not covering).
+bool ScorreIndiceLeggendoTabella(const QStringList &piano);
+
+// The same SELECT (SQLite dialect) ordered by sorting what its WHERE finds, when its plan walks
+// an index reading the table at each entry (ScorreIndiceLeggendoTabella): each ORDER BY term
+// becomes +(term), which keeps the planner off the indexes for the order, and `chiave` (the row
+// id of the table read) is appended in the direction of the last term, so that equal values come
+// out in the order the index gave them. nullopt when the statement is good as it is, has no WHERE
+// or no ORDER BY, orders by a column number, or the new form does not prepare.
+std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, const QVariantList &parametri,
+                                          const QString &chiave);
+
+} // namespace vel
