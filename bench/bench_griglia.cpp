@@ -22,7 +22,7 @@
 #include "demo/GeneraDemo.h"
 #include "records/ModelloRecordset.h"
 #include "records/QueryGriglia.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "archive/Database.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "qsobook/Adif.h"
 #include "qsobook/LibroQSO.h"
 #include "startup/Modulo1.h"

@@ -6,7 +6,7 @@
 #include "demo/GeneraDemo.h"
 #include "startup/Modulo1.h"
 #include "startup/Testo3D.h"
-#include "startup/gui/frmSplash.h"
+#include "mainwindow/gui/frmSplash.h"
 #include "appearance/gui/Immagini.h"
 #include "startup/gui/frm_Wait.h"
 #include "support/Supporto.h"

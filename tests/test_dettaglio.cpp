@@ -9,11 +9,11 @@
 
 #include "archive/Recordset.h"
 #include "geo/Geo.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/gui/Bussola.h"
 #include "records/Dettaglio.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/frmDataGrid.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"

@@ -11,7 +11,7 @@
 
 #include "archive/Recordset.h"
 #include "records/Etichette.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/StampaReport.h"
 #include "records/gui/frmEtichette.h"
 #include "startup/Modulo1.h"

@@ -13,7 +13,7 @@
 #include "qsobook/LibroQSO.h"
 #include "qsobook/gui/frmOMInQSO.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/StampaReport.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"

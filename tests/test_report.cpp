@@ -12,9 +12,9 @@
 #include "archive/Recordset.h"
 #include "records/LayoutReport.h"
 #include "records/MotoreReport.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/StagingReport.h"
-#include "records/gui/Apertura.h"
+#include "records/gui/AperturaRecord.h"
 #include "records/gui/StampaReport.h"
 #include "records/gui/frmDataGrid.h"
 #include "startup/Modulo1.h"
@@ -106,6 +106,7 @@ class TestReport : public QObject {
 private slots:
     void init()
     {
+        aperturaFinestre() = aperturaPredefinita();
         m_archivio = std::make_unique<test::ArchivioProva>();
         m_messaggi = std::make_unique<test::RegistroMessaggi>();
         QVERIFY(QFile::copy(QFINDTESTDATA("../resources/velmreport.rpt"), layout()));

@@ -13,7 +13,7 @@
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 #include "update/CartelleAggiornamento.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 #include "update/FileAggiornamento.h"
 #include "update/ScriviAggiornamento.h"
 #include "update/TabellaModem.h"

@@ -7,7 +7,7 @@
 
 #include "archive/Recordset.h"
 #include "mainwindow/ModelloMenu.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/Operatore.h"
 #include "mainwindow/gui/frmMain.h"

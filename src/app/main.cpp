@@ -6,7 +6,7 @@
 #include "platform/gui/Applicazione.h"
 
 #include "platform/gui/MessaggiGui.h"
-#include "startup/gui/frmSplash.h"
+#include "mainwindow/gui/frmSplash.h"
 #include "startup/gui/frm_Wait.h"
 
 int main(int argc, char **argv)

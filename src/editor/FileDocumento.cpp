@@ -16,7 +16,7 @@
 
 #include "editor/LettoreOdt.h"
 #include "editor/LettoreRtf.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 namespace {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 namespace {

@@ -2,7 +2,7 @@
 #include <QDate>
 
 #include "archive/Database.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "qsobook/Adif.h"
 #include "tool/Comandi.h"
 

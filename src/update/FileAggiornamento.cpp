@@ -4,7 +4,7 @@
 #include <QSettings>
 
 #include "platform/Impostazioni.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 

@@ -11,7 +11,7 @@
 #include <shapefil.h>
 
 #include "startup/Modulo1.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 namespace {

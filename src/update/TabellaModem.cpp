@@ -5,7 +5,7 @@
 #include <memory>
 #include <shapefil.h>
 
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 #include "update/FileAggiornamento.h"
 
 namespace vel {

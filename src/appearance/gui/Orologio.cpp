@@ -14,7 +14,7 @@
 
 #include "appearance/FusiOrari.h"
 #include "appearance/gui/frmSfondoTiled.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "startup/Modulo1.h"
 

@@ -8,7 +8,7 @@
 
 #include "appearance/Sfondi.h"
 #include "appearance/gui/Immagini.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "startup/Modulo1.h"
 
@@ -19,7 +19,7 @@ QPointer<frmSfondoTiled> g_sfondo;
 
 QWidget *workspace()
 {
-    frmMain *m = finestraPrincipale();
+    FinestraPrincipale *m = principale();
     return m && m->mdiArea() ? m->mdiArea()->viewport() : nullptr;
 }
 } // namespace
@@ -181,7 +181,7 @@ void SfondoInFondo()
 
 QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa, QSize dimensione)
 {
-    frmMain *m = finestraPrincipale();
+    FinestraPrincipale *m = principale();
     if (!m || !m->mdiArea()) {
         if (dimensione.isValid())
             finestra->resize(dimensione);

@@ -165,7 +165,7 @@ frmeditor *ApriEditor()
 {
     auto *f = new frmeditor;
     f->setAttribute(Qt::WA_DeleteOnClose);
-    if (frmMain *m = finestraPrincipale()) {
+    if (FinestraPrincipale *m = principale()) {
         QMdiSubWindow *sotto = m->mdiArea()->addSubWindow(f);
         sotto->resize(daTwips(9600), daTwips(6600));
         sotto->move(0, 0);
@@ -483,7 +483,7 @@ void frmeditor::aggiornaModifica()
 void frmeditor::aggiornaStato()
 {
     // The keyboard lights as the main window reads them.
-    if (frmMain *m = finestraPrincipale())
+    if (FinestraPrincipale *m = principale())
         for (int i = 1; i <= 3; ++i)
             if (PannelloStato *p = m->pannello(i + 4))
                 pannello(i)->setEnabled(p->isEnabled());

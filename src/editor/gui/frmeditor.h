@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "editor/ComandiTesto.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 
 class QComboBox;
 class QLabel;

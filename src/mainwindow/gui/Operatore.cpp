@@ -1,7 +1,7 @@
 #include "mainwindow/gui/Operatore.h"
 
 #include "mainwindow/ModelloMenu.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"

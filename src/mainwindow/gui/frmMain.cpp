@@ -27,6 +27,7 @@
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
+#include "records/gui/AperturaRecord.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 
@@ -34,7 +35,6 @@ namespace vel::gui {
 namespace {
 
 frmMain *g_main = nullptr;
-bool g_chiusura = false;
 
 void fineNormale()
 {
@@ -123,30 +123,13 @@ bool documentiChiusi(frmMain *m)
 
 } // namespace
 
-// ---- status panels --------------------------------------------------------------------------
-
-PannelloStato::PannelloStato(int numero, QWidget *genitore)
-    : QLabel(genitore), m_numero(numero)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setMargin(1);
-    setAlignment(Qt::AlignCenter);
-    setObjectName(QStringLiteral("Panel%1").arg(numero));
-}
-
-void PannelloStato::mousePressEvent(QMouseEvent *e)
-{
-    QLabel::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit cliccato(m_numero);
-}
-
 // ---- construction ---------------------------------------------------------------------------
 
 frmMain::frmMain()
 {
     g_main = this;
-    g_chiusura = false;
+    registraPrincipale(this);
+    impostaApplicazioneInChiusura(false);
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_mdi = new QMdiArea(this);
@@ -194,8 +177,10 @@ frmMain::~frmMain()
     qApp->removeEventFilter(this);
     // The child windows close after this window's own part is gone: no more button updates.
     disconnect(m_mdi, nullptr, this, nullptr);
-    if (g_main == this)
+    if (g_main == this) {
         g_main = nullptr;
+        registraPrincipale(nullptr);
+    }
 }
 
 void frmMain::creaMenuBar()
@@ -699,7 +684,7 @@ void frmMain::changeEvent(QEvent *e)
 
 void frmMain::MDIForm_Unload()
 {
-    if (!g_chiusura)
+    if (!ApplicazioneInChiusura())
         ChiudiApplicazione();
 }
 
@@ -707,7 +692,7 @@ void frmMain::closeEvent(QCloseEvent *e)
 {
     MDIForm_Unload();
     // A document window with unsaved work kept the program running.
-    if (!g_chiusura) {
+    if (!ApplicazioneInChiusura()) {
         e->ignore();
         return;
     }
@@ -720,13 +705,13 @@ frmMain *finestraPrincipale() { return g_main; }
 
 void creaFinestraPrincipale()
 {
+    // the windows of one subsystem open another's through this table
+    aperturaFinestre() = aperturaPredefinita();
     auto *m = new frmMain();
     // Shown first: the load opens child windows and waits on some of them.
     m->show();
     m->MDIForm_Load();
 }
-
-bool ApplicazioneInChiusura() { return g_chiusura; }
 
 std::function<void()> impostaFineProgramma(std::function<void()> fine)
 {
@@ -737,9 +722,9 @@ std::function<void()> impostaFineProgramma(std::function<void()> fine)
 
 void ChiudiApplicazione()
 {
-    if (!g_chiusura && !documentiChiusi(g_main))
+    if (!ApplicazioneInChiusura() && !documentiChiusi(g_main))
         return;
-    g_chiusura = true;
+    impostaApplicazioneInChiusura(true);
     if (frmMain *m = g_main) {
         if (!m->isMinimized()) {
             auto s = impostazioni::apri();

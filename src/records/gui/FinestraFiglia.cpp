@@ -7,17 +7,17 @@
 #include <QTableView>
 
 #include "appearance/gui/Immagini.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 
 namespace vel::gui {
 
 void MostraNellArea(QWidget *finestra, QSize dimensione)
 {
     finestra->setAttribute(Qt::WA_DeleteOnClose);
-    frmMain *m = finestraPrincipale();
+    FinestraPrincipale *m = principale();
     if (!m || finestra->parentWidget()) {
         if (dimensione.isValid())
             finestra->resize(dimensione);

@@ -13,11 +13,11 @@
 #include <QToolBar>
 
 #include "archive/Recordset.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Messaggi.h"
 #include "records/LayoutReport.h"
 #include "records/MotoreReport.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/StagingReport.h"
 #include "records/gui/FinestraFiglia.h"
 #include "startup/Modulo1.h"
@@ -29,7 +29,7 @@ QWidget *genitore()
 {
     if (QWidget *a = QApplication::activeWindow())
         return a;
-    return finestraPrincipale();
+    return widgetPrincipale();
 }
 
 QString cartellaPdf()

@@ -19,9 +19,9 @@
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
-#include "records/gui/Apertura.h"
+#include "startup/gui/Apertura.h"
 #include "search/gui/XInput.h"
 #include "startup/Modulo1.h"
 

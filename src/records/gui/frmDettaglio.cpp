@@ -18,7 +18,7 @@
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/Bussola.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
 #include "records/gui/frmDataGrid.h"
 #include "startup/Modulo1.h"

@@ -14,7 +14,7 @@
 
 #include "archive/Recordset.h"
 #include "platform/Messaggi.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
 #include "records/gui/StampaReport.h"
 #include "startup/Modulo1.h"

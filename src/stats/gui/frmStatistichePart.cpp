@@ -16,7 +16,7 @@
 #include "platform/Messaggi.h"
 #include "platform/gui/MultiControl.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
 #include "startup/Modulo1.h"
 #include "stats/Statistiche.h"

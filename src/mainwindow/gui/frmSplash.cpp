@@ -1,4 +1,4 @@
-#include "startup/gui/frmSplash.h"
+#include "mainwindow/gui/frmSplash.h"
 
 #include <QApplication>
 #include <QLabel>
