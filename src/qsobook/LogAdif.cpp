@@ -345,7 +345,8 @@ bool LogAdif::leggi(QByteArray dati, QString *errore)
     m_fineRecord = m_record.empty() ? m_fineIntestazione : m_record.back().fine;
     if (m_record.empty())
         return fallisci(QStringLiteral("Il file non contiene record ADIF (campi <NOME:LUNGHEZZA> chiusi da <EOR>)."));
-    if (d[m_inizio] != '<' && m_fineIntestazione == m_inizio)
+    const qint32 primoTag = m_campi[static_cast<size_t>(m_record.front().primoCampo)].tag;
+    if (m_fineIntestazione == m_inizio && !soloSpazi(d + m_inizio, primoTag - m_inizio))
         m_avvisi << QStringLiteral("Manca <EOH>: il testo prima del primo campo è letto come commento.");
     if (caratteriInvece > 0)
         m_avvisi << QStringLiteral("%1 campi contano la lunghezza in caratteri invece che in byte: sono letti per "
