@@ -105,11 +105,12 @@ QString StatoAdif(const QString &provincia, int dxcc)
 // ---- the callbook ---------------------------------------------------------------------------
 
 struct CallbookPerLog::Dati {
-    explicit Dati(Database &db)
-        : st(db.prepara(QStringLiteral("SELECT NOMINATIVO, COGNOME, NOME, INDIRIZZO, CAP, CITTA, PR, QRA, EMAIL "
+    explicit Dati(Database &database)
+        : db(database), st(db.prepara(QStringLiteral("SELECT NOMINATIVO, COGNOME, NOME, INDIRIZZO, CAP, CITTA, PR, QRA, EMAIL "
                                        "FROM VELMORIN WHERE NOMINATIVO = ?")))
     {
     }
+    Database &db;
     Statement st;
     QHash<QString, std::optional<StazioneCallbook>> visti;
 };
@@ -137,6 +138,33 @@ const StazioneCallbook *CallbookPerLog::cerca(const QString &nominativo)
     return it->has_value() ? &**it : nullptr;
 }
 
+void CallbookPerLog::precarica(const LogAdif &log)
+{
+    QSet<QString> basi;
+    for (int i = 0; i < log.numeroRecord(); ++i) {
+        const QString call = NormalizzaNominativo(log.valore(i, "CALL"));
+        if (NominativoValido(call))
+            basi.insert(NominativoBase(call));
+    }
+    QStringList ordinate(basi.begin(), basi.end());
+    ordinate.sort();
+    // one read transaction for all: the file is locked and checked once, not at every look-up
+    const bool propria = !d->db.inTransazione();
+    if (propria)
+        d->db.esegui(QStringLiteral("BEGIN DEFERRED"), {}, Dialetto::SQLite);
+    try {
+        for (const QString &b : ordinate)
+            if (EntitaDelNominativo(b).dxcc != 0)
+                cerca(b);
+    } catch (...) {
+        if (propria && d->db.inTransazione())
+            d->db.esegui(QStringLiteral("ROLLBACK"), {}, Dialetto::SQLite);
+        throw;
+    }
+    if (propria && d->db.inTransazione())
+        d->db.esegui(QStringLiteral("COMMIT"), {}, Dialetto::SQLite);
+}
+
 QStringList IndirizzoPostale(const StazioneCallbook &s, const QString &paese)
 {
     const auto e = EtichettaDi(s.nominativo, s.cognome, s.nome, s.indirizzo, s.cap, s.citta, s.pr);
@@ -159,6 +187,7 @@ RiepilogoCompletamento CompletaLog(Database &db, LogAdif &log, const OpzioniComp
     RiepilogoCompletamento r;
     r.letti = log.numeroRecord();
     CallbookPerLog callbook(db);
+    callbook.precarica(log);
     QSet<QString> giaElencati;
     const bool sovr = opzioni.sovrascrivi;
     for (int i = 0; i < log.numeroRecord(); ++i) {

@@ -49,6 +49,9 @@ public:
     ~CallbookPerLog();
     // The record of a home callsign, or nullopt.
     const StazioneCallbook *cerca(const QString &nominativo);
+    // Looks up the home callsigns of every CALL of the log at once, in callsign order (the
+    // index and the table are then read in their own order, each page once).
+    void precarica(const LogAdif &log);
 
 private:
     struct Dati;

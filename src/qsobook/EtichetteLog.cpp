@@ -48,6 +48,7 @@ EtichetteDelLog EtichetteDaLog(Database &db, const LogAdif &log, const OpzioniEt
 {
     EtichetteDelLog e;
     CallbookPerLog callbook(db);
+    callbook.precarica(log);
     struct Voce {
         QString chiave;     // home callsign, then date and time for QSL labels
         Etichetta etichetta;
