@@ -122,6 +122,7 @@ private slots:
         QTest::addColumn<QString>("motivo");
         QTest::newRow("lunghezza oltre la fine") << QByteArray("<CALL:5>I0AAA <NAME:40>LUCA <EOR>\n") << "NAME alla riga 1 (record 1) dichiara 40 byte";
         QTest::newRow("CALL:99999999") << QByteArray("<EOH>\n<CALL:5>I0AAA<EOR>\n<CALL:99999999>I0BBB<EOR>") << "CALL alla riga 3 (record 2) dichiara 99999999";
+        QTest::newRow("caratteri oltre la fine") << QByteArray("<CALL:5>I0AAA<EOR><CALL:5>T70\xef\xa3\xbf") << "dichiara 5 caratteri";
         QTest::newRow("lunghezza di 12 cifre") << QByteArray("<CALL:123456789012>I0AAA<EOR>") << "non contiene record";
         QTest::newRow("vuoto") << QByteArray() << "non contiene record";
         QTest::newRow("solo intestazione") << QByteArray("Log\n<PROGRAMID:4>PROV<EOH>\n") << "non contiene record";

@@ -320,11 +320,19 @@ bool LogAdif::leggi(QByteArray dati, QString *errore)
         if (m_codifica == CodificaLog::Utf8 && fineValore < n && lunghezza > 0 && continuazione(u[fineValore])) {
             // the length counts characters, not bytes: read that many characters
             qint32 k = inizioValore;
-            for (qint64 c = 0; c < lunghezza && k < n; ++c) {
+            qint64 c = 0;
+            for (; c < lunghezza && k < n; ++c) {
                 ++k;
                 while (k < n && continuazione(u[k]))
                     ++k;
             }
+            if (c < lunghezza)
+                return fallisci(QStringLiteral("Il campo %1 alla riga %2 (record %3) dichiara %4 caratteri, ma il file "
+                                               "finisce prima: il log è troncato.")
+                                    .arg(QString::fromLatin1(d + i + 1, lunghezzaNome))
+                                    .arg(riga(d, i))
+                                    .arg(m_record.size() + 1)
+                                    .arg(lunghezza));
             fineValore = k;
             ++caratteriInvece;
         }
