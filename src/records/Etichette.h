@@ -40,7 +40,7 @@ struct Etichetta {
     QString nome;          // name and surname
     QString indirizzo;
     QString localita;      // "00100 ROMA (RM)"
-    QStringList righeAggiunte;   // under the address, smaller: a QSL label's contact data
+    QStringList righeAggiunte{};   // under the address, smaller: a QSL label's contact data
 };
 
 // The label of a record; nullopt when the record has no address (no street, or neither postcode

@@ -31,7 +31,7 @@ struct SceltaEtichette {
     int destinazione = 0;      // DestinazioneStampa (StampaReport.h)
     // labels from a log (aggiungiOpzioniLog)
     bool qsl = false;          // one label per QSO with the contact data
-    QDate dal, al;             // period of the QSOs (UTC); invalid: open
+    QDate dal{}, al{};         // period of the QSOs (UTC); invalid: open
 };
 
 // The dialog: sheet, first position, destination.
