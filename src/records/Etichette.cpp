@@ -16,6 +16,7 @@ const QString CarattereEtichette = QStringLiteral("DejaVu Sans");
 constexpr double MargineOrizzontale = 5;   // mm inside the label, left and right
 constexpr double MargineVerticale = 2.5;   // mm inside the label, top and bottom
 constexpr double PuntiNominativo = 12, PuntiTesto = 10, PuntiMinimi = 6.5;
+constexpr double PuntiAggiunte = 8;
 
 // The font size at which the text fits the width (never below the minimum).
 double puntiPerLarghezza(QFont font, QPaintDevice *d, const QString &testo, double larghezza, double punti)
@@ -162,6 +163,8 @@ int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &fogl
         aggiungi(e.nome, base, PuntiTesto);
         aggiungi(e.indirizzo, base, PuntiTesto);
         aggiungi(e.localita, base, PuntiTesto);
+        for (const QString &r : e.righeAggiunte)
+            aggiungi(r, base, PuntiAggiunte);
         double totale = 0;
         for (const Linea &l : linee)
             totale += QFontMetricsF(l.font, &dispositivo).height();

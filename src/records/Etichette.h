@@ -6,6 +6,7 @@
 // a sheet already partly used). A record without an address is skipped and counted.
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -39,6 +40,7 @@ struct Etichetta {
     QString nome;          // name and surname
     QString indirizzo;
     QString localita;      // "00100 ROMA (RM)"
+    QStringList righeAggiunte{};   // under the address, smaller: a QSL label's contact data
 };
 
 // The label of a record; nullopt when the record has no address (no street, or neither postcode

@@ -46,6 +46,9 @@ struct Collegamenti {
     // ---- status bar -----------------------------------------------------------------------
     std::function<void()> MostraCalendario;             // frmCalendario
     std::function<void()> MostraFusiOrari;              // time-zone menu and clock
+    // ---- a logger's ADIF log -----------------------------------------------------------------
+    std::function<void()> CompletaLogAdif;              // the log completed from the callbook
+    std::function<void()> EtichetteLogAdif;             // address or QSL labels of the log's stations
 };
 
 // The table in use.
