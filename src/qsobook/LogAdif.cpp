@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 namespace {
