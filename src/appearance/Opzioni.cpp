@@ -1,6 +1,9 @@
 #include "appearance/Opzioni.h"
 
 #include "archive/Database.h"
+#include "platform/Impostazioni.h"
+#include "service/ImpostazioniServizio.h"
+#include "service/ServizioInSottofondo.h"
 #include "startup/Modulo1.h"
 
 namespace vel {
@@ -66,6 +69,48 @@ void SalvaOpzione(int indice, bool valore)
         return;
     SalvaParametro(ChiaveOpzione(indice), valore ? QStringLiteral("1") : QStringLiteral("0"));
     *g = valore;
+}
+
+} // namespace vel
+
+// ---- the look-up service ----------------------------------------------------------------------
+
+namespace vel {
+
+QString ApplicaServizioDiRicerca()
+{
+    const ImpostazioniServizio i = LeggiImpostazioniServizio();
+    ServizioInSottofondo &servizio = ServizioDelProgramma();
+    if (!i.attivo || !dbArchivio().aperto()) {
+        servizio.ferma();
+        return QString();
+    }
+    ConfigurazioneServizio c;
+    c.archivio = dbArchivio().percorso();
+    c.chiave = impostazioni::passwordArchivio();
+    c.porta = i.porta;
+    c.credenziali = Credenziali{i.utente, i.password};
+    QString errore;
+    if (!servizio.avvia(c, &errore))
+        return errore;
+    return QString();
+}
+
+QString SalvaServizioDiRicerca(const ImpostazioniServizio &nuove)
+{
+    const ImpostazioniServizio prima = LeggiImpostazioniServizio();
+    SalvaImpostazioniServizio(nuove);
+    if (nuove == prima && ServizioDelProgramma().attivo() == nuove.attivo)
+        return QString();
+    return ApplicaServizioDiRicerca();
+}
+
+QString StatoServizioDiRicerca()
+{
+    const QString indirizzo = ServizioDelProgramma().indirizzo();
+    if (indirizzo.isEmpty())
+        return QStringLiteral("Spento.");
+    return QStringLiteral("Attivo: pagine su %1NOMINATIVO, HamQTH (fldigi) su %1xml.php").arg(indirizzo);
 }
 
 } // namespace vel

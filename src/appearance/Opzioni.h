@@ -2,6 +2,8 @@
 // The three switches of the options dialog and the storing of a parameter.
 #include <QString>
 
+#include "service/ImpostazioniServizio.h"
+
 namespace vel {
 
 // Stores a parameter of Parametri: every row whose key matches (blanks around it and the
@@ -17,5 +19,20 @@ QString DidascaliaOpzione(int indice);    // caption of the box
 bool ValoreOpzione(int indice);           // the global of the switch
 // Stores "1" or "0" under the switch's key, then sets its global.
 void SalvaOpzione(int indice, bool valore);
+
+} // namespace vel
+
+namespace vel {
+
+// ---- the look-up service for other programs (settings "Servizio/...") -----------------------
+
+// Starts, restarts or stops the program's look-up service as the settings now say, on the open
+// archive. Empty when it went as asked; otherwise why the service could not start (it is off).
+QString ApplicaServizioDiRicerca();
+// Stores the service's settings and applies them when they changed (or the service is not in the
+// state they ask for); empty, or why the service could not start.
+QString SalvaServizioDiRicerca(const ImpostazioniServizio &nuove);
+// One line for the options: where the service answers, or that it is off.
+QString StatoServizioDiRicerca();
 
 } // namespace vel
