@@ -3,8 +3,9 @@
 // whole 1,000,000-record archive (the one bench_archivio keeps beside the programs). Two ways of
 // asking: each client on one kept-alive connection (scripts, loggers), and a new connection for
 // every look-up, closed after the answer (as fldigi does). Reported: median, 99th percentile and
-// slowest look-up, look-ups per second, and the machine's load average when the run began (the
-// 2 cores are shared: compare runs at similar load).
+// slowest look-up, look-ups per second, the CPU time a look-up costs (service and client
+// together: the figure the load of the machine does not change), and the machine's load average
+// when the run began (the 2 cores are shared: compare runs at similar load).
 //
 // The service runs in this process, in its own thread, as the program runs it. Another one
 // already running can be measured instead: VELMORIN_BENCH_SERVIZIO=127.0.0.1:8073 (for example
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -126,6 +128,14 @@ QByteArray richiesta(const QByteArray &bersaglio, bool chiudi)
     return "GET " + bersaglio + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + (chiudi ? "Connection: close\r\n" : "") + "\r\n";
 }
 
+// CPU time of the whole process (service and clients), in seconds.
+double tempoCpu()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double caricoMedio()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -137,6 +147,7 @@ void BM_RicercheHamQTH(benchmark::State &state)
     const bool nuovaConnessione = state.range(0) != 0;
     for (auto _ : state) {
         const double carico = caricoMedio();
+        const double cpuPrima = tempoCpu();
         std::vector<std::vector<double>> tempi(Clienti);
         std::atomic<int> errori{0};
         const auto inizio = Orologio::now();
@@ -163,7 +174,7 @@ void BM_RicercheHamQTH(benchmark::State &state)
                     const QByteArray corpo = cliente.chiedi(
                         richiesta("/xml.php?id=" + id + "&callsign=" + nominativo + "&prg=bench", nuovaConnessione));
                     miei.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
-                    if (!corpo.contains("<callsign>" + nominativo + "</callsign>"))
+                    if (!corpo.contains(QByteArray("<callsign>" + nominativo + "</callsign>")))
                         ++errori;
                 }
             });
@@ -186,6 +197,8 @@ void BM_RicercheHamQTH(benchmark::State &state)
         state.counters["massimo_ms"] = tutti.back();
         state.counters["ricerche_al_s"] = static_cast<double>(tutti.size()) / secondi;
         state.counters["carico_1min"] = carico;
+        // what a look-up costs the machine whatever the load: service and client together
+        state.counters["cpu_us_per_ricerca"] = (tempoCpu() - cpuPrima) * 1e6 / static_cast<double>(tutti.size());
     }
 }
 BENCHMARK(BM_RicercheHamQTH)->ArgName("nuova_connessione")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
