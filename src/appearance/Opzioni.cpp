@@ -110,7 +110,7 @@ QString StatoServizioDiRicerca()
     const QString indirizzo = ServizioDelProgramma().indirizzo();
     if (indirizzo.isEmpty())
         return QStringLiteral("Spento.");
-    return QStringLiteral("Attivo: pagine su %1NOMINATIVO, HamQTH (fldigi) su %1xml.php").arg(indirizzo);
+    return QStringLiteral("Attivo su %1\nHamQTH (fldigi): %1xml.php").arg(indirizzo);
 }
 
 } // namespace vel
