@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t quanti)
     if (!servizio.sessioni().usa(QString::fromLatin1(sessione)))
         sessione = servizio.sessioni().nuova().toLatin1();
     QByteArray bersaglio = testa.bersaglio;
-    bersaglio.replace("id=@", "id=" + sessione);
+    bersaglio.replace("id=@", QByteArray("id=" + sessione));
     const QUrl url = vel::UrlDelBersaglio(bersaglio);
     const vel::RispostaServizio r = servizio.rispondi(url.path(), QUrlQuery(url.query()));
     const QByteArray risposta = vel::RispostaHttp(r.stato, r.tipo, r.corpo, testa.chiudi);
