@@ -7,8 +7,8 @@ src=${1:-"$(dirname "$0")/../src"}
 cd "$src"
 
 # The floors, bottom to top (the README's layout table says what each one holds).
-piani="platform=0 archive=1 startup=2 appearance=3 geo=4 demo=5 search=6 records=7 qsobook=8
-stats=9 update=10 editor=11 mainwindow=12 app=13 tool=13"
+piani="platform=0 archive=1 startup=2 appearance=3 geo=4 demo=5 search=6 records=7 qsobook=8 service=9
+stats=10 update=11 editor=12 mainwindow=13 app=14 tool=14"
 
 {
   for cartella in */; do echo "CARTELLA ${cartella%/}"; done

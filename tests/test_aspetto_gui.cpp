@@ -5,14 +5,23 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "appearance/DIBSection.h"
+#include "appearance/Opzioni.h"
 #include "appearance/FusiOrari.h"
 #include "appearance/Sfondi.h"
 #include "appearance/gui/FinestreSagomate.h"
@@ -26,7 +35,9 @@
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Formato.h"
+#include "service/ServizioInSottofondo.h"
 #include "startup/Modulo1.h"
+#include "appearance/ImpostazioniServizio.h"
 #include "support/Supporto.h"
 
 using namespace vel;
@@ -129,6 +140,7 @@ private slots:
     {
         m_archivio = std::make_unique<test::ArchivioProva>(0);
         m_finePrecedente = impostaFineProgramma([] {});
+        registraServizioNelleOpzioni();
     }
 
     void cleanupTestCase()
@@ -718,6 +730,106 @@ private slots:
                 if (dentro == nero)
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
+    }
+
+    // ---- the look-up service in the options ------------------------------------------------------
+
+    // "Servizio di ricerca per altri programmi": "Applica" starts the program's service on the
+    // port shown with the user and password given; "Annulla" puts the controls back as they were
+    // at opening; a port another program holds is said in a message and the service stays off;
+    // the box cleared stops it.
+    void opzioniServizioDiRicerca()
+    {
+        // a socket on the loopback: listening (to hold a port) or not (to find a free one)
+        const auto socketLocale = [](bool ascolta, quint16 &porta) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            if (ascolta)
+                ::listen(fd, 4);
+            socklen_t n = sizeof a;
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n);
+            porta = ntohs(a.sin_port);
+            return fd;
+        };
+        const auto chiedi = [](quint16 porta, const QByteArray &bersaglio) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(porta);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            QByteArray letto;
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                const QByteArray r = "GET " + bersaglio + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+                ::send(fd, r.constData(), static_cast<size_t>(r.size()), MSG_NOSIGNAL);
+                char buffer[4096];
+                pollfd p{fd, POLLIN, 0};
+                while (::poll(&p, 1, 5000) == 1) {
+                    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    letto.append(buffer, static_cast<qsizetype>(n));
+                }
+            }
+            ::close(fd);
+            return letto;
+        };
+        quint16 porta = 0;
+        ::close(socketLocale(false, porta));
+
+        MostraOpzioni();
+        frmOptions *f = frmOptions::istanza();
+        QCOMPARE(f->chkServizio->text(), QStringLiteral("Servizio di ricerca per altri programmi"));
+        QVERIFY(!f->chkServizio->isChecked());
+        QCOMPARE(f->spnPorta->value(), 8073);
+        QCOMPARE(f->lblServizio->text(), QStringLiteral("Spento."));
+        QVERIFY(!f->cmdApply->isEnabled());
+        QTest::mouseClick(f->chkServizio, Qt::LeftButton);
+        f->spnPorta->setValue(porta);
+        QTest::keyClicks(f->txtUtente, QStringLiteral("mario"));
+        QTest::keyClicks(f->txtPassword, QStringLiteral("segreta"));
+        QVERIFY(f->cmdApply->isEnabled());
+        QTest::mouseClick(f->cmdApply, Qt::LeftButton);
+        QVERIFY2(f->lblServizio->text().contains(QStringLiteral("http://127.0.0.1:%1/").arg(porta)), qPrintable(f->lblServizio->text()));
+        QVERIFY(chiedi(porta, "/xml.php?u=MARIO&p=segreta").contains("<session_id>"));
+        QVERIFY(chiedi(porta, "/xml.php?u=mario&p=altra").contains("<error>Wrong user name or password</error>"));
+        ImpostazioniServizio salvate = LeggiImpostazioniServizio();
+        QVERIFY(salvate.attivo);
+        QCOMPARE(salvate.porta, porta);
+        QCOMPARE(salvate.utente, QStringLiteral("mario"));
+        QCOMPARE(salvate.password, QStringLiteral("segreta"));
+
+        // "Annulla": the controls as at opening; what was applied stays
+        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+        QVERIFY(!f->chkServizio->isChecked());
+        QCOMPARE(f->spnPorta->value(), 8073);
+        QVERIFY(f->txtPassword->text().isEmpty());
+        QVERIFY(LeggiImpostazioniServizio().attivo);
+        QVERIFY(chiedi(porta, "/xml.php?u=mario&p=segreta").contains("<session_id>"));
+
+        // a port another program holds
+        quint16 presa = 0;
+        const int altro = socketLocale(true, presa);
+        QTest::mouseClick(f->chkServizio, Qt::LeftButton);
+        f->spnPorta->setValue(presa);
+        QTest::mouseClick(f->cmdApply, Qt::LeftButton);
+        ::close(altro);
+        QCOMPARE(m_messaggi->messaggi.size(), 1);
+        QVERIFY2(m_messaggi->ultimoTesto().startsWith(QStringLiteral("Il servizio di ricerca non è partito.\rNon posso ascoltare su 127.0.0.1:%1").arg(presa)),
+                 qPrintable(m_messaggi->ultimoTesto()));
+        QCOMPARE(f->lblServizio->text(), QStringLiteral("Spento."));
+
+        // back on its port, then off with "OK"
+        f->spnPorta->setValue(porta);
+        QTest::mouseClick(f->cmdApply, Qt::LeftButton);
+        QVERIFY(chiedi(porta, "/api/IK3XYZ").contains("non in archivio"));
+        QTest::mouseClick(f->chkServizio, Qt::LeftButton);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        QCOMPARE(StatoServizioDiRicerca(), QStringLiteral("Spento."));
+        QVERIFY(chiedi(porta, "/").isEmpty());
+        QVERIFY(!LeggiImpostazioniServizio().attivo);
     }
 };
 

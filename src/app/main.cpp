@@ -4,6 +4,7 @@
 
 #include "platform/Formato.h"
 #include "platform/gui/Applicazione.h"
+#include "service/ServizioInSottofondo.h"
 
 #include "platform/gui/MessaggiGui.h"
 #include "mainwindow/gui/frmSplash.h"
@@ -25,5 +26,8 @@ int main(int argc, char **argv)
     const int esito = vel::gui::Main(QCoreApplication::applicationDirPath());
     if (esito >= 0)
         return esito;
+    // the look-up service for other programs, when the options ask for it
+    if (const QString errore = vel::ApplicaServizioDiRicerca(); !errore.isEmpty())
+        qWarning("Servizio di ricerca non avviato: %s", qPrintable(errore));
     return app.exec();
 }

@@ -28,6 +28,7 @@
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
 #include "records/gui/AperturaRecord.h"
+#include "service/ServizioInSottofondo.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 
@@ -707,6 +708,8 @@ void creaFinestraPrincipale()
 {
     // the windows of one subsystem open another's through this table
     aperturaFinestre() = aperturaPredefinita();
+    // the options store and apply the look-up service's settings through the service
+    registraServizioNelleOpzioni();
     auto *m = new frmMain();
     // Shown first: the load opens child windows and waits on some of them.
     m->show();
