@@ -58,13 +58,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "callbook dei radioamatori italiani
- VELMORIN consulta e aggiorna il callbook dei radioamatori italiani senza
- collegamento a internet: ricerche per nominativo, nome, citta' e locator,
- distanza e direzione dal proprio locator, libro dei QSO con esportazione
- ADIF, stampe ed etichette, statistiche e aggiornamenti mensili.
- .
- velmorin-tool fa le stesse ricerche e importazioni dalla riga di comando.")
+# the long description: CPack puts the summary first and indents these lines
+set(CPACK_PACKAGE_DESCRIPTION "VELMORIN consulta e aggiorna il callbook dei radioamatori italiani senza
+collegamento a internet: ricerche per nominativo, nome, citta' e locator,
+distanza e direzione dal proprio locator, libro dei QSO con esportazione
+ADIF, stampe ed etichette, statistiche e aggiornamenti mensili.
+
+velmorin-tool fa le stesse ricerche e importazioni dalla riga di comando.")
 # the libraries the programs link are found by dpkg-shlibdeps; Qt's platform plugins are loaded
 # at run time, so the package names them
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
