@@ -7,6 +7,7 @@ PACCHETTI=(
   libbenchmark-dev hyperfine
   fonts-dejavu-core xvfb xauth
   xdotool imagemagick poppler-utils
+  desktop-file-utils appstream dpkg-dev file
 )
 
 installa_dipendenze() {

@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "archive/Database.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "platform/Impostazioni.h"
 #include "service/Call3.h"
 #include "service/RichiestaHttp.h"

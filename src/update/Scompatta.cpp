@@ -281,7 +281,8 @@ void ScompattaAggiornamento()
     const QString cartella = PercorsoCartellaAggiornamento();
     if (!QFileInfo(cartella).isDir())
         return;
-    const QString archivio = TrovaArchivioAggiornamento(PercorsoApp);
+    // the package lies beside the update folder (the program folder, or the user's data folder)
+    const QString archivio = TrovaArchivioAggiornamento(QFileInfo(cartella).absolutePath());
     if (archivio.isEmpty())
         return;
     const QString nomeArchivio = QFileInfo(archivio).fileName();

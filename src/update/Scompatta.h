@@ -1,17 +1,18 @@
 #pragma once
-// Unpacking of the monthly update archive found beside the program.
+// Unpacking of the monthly update archive found beside the update folder.
 #include <QString>
 #include <QStringList>
 
 namespace vel {
 
 // Offered at start-up by the main window's load: when the update folder exists and an update
-// archive (Aggiornamento.exe, a self-extracting zip, or Aggiornamento.zip) lies in the program
-// folder with a month folder the update folder lacks, the user is told and the new month
-// folders are unpacked. Nothing happens without the folder or the archive.
+// archive (Aggiornamento.exe, a self-extracting zip, or Aggiornamento.zip) lies beside it (in
+// the program folder or the user's data folder) with a month folder the update folder lacks,
+// the user is told and the new month folders are unpacked. Nothing happens without the folder or the archive.
 void ScompattaAggiornamento();
 
-// The update archive in the program folder (names in any letter case), "" when none.
+// The update archive in the folder (names in any letter case), "" when none. The program looks
+// beside its update folder.
 QString TrovaArchivioAggiornamento(const QString &cartellaProgramma);
 
 // Bytes an update may take once unpacked: real updates are a few megabytes.

@@ -183,7 +183,7 @@ void StampaReport(std::shared_ptr<SorgenteDati> sorgente, const QString &didasca
         return;
     }
     // The layout is read at every print: a change to the file shows in the next one.
-    const EsitoLayout layout = LeggiLayoutReport(PercorsoApp + FileLayoutReport);
+    const EsitoLayout layout = LeggiLayoutReport(ScegliLayoutReport(PercorsoDati, PercorsoApp, FileLayoutReport));
     if (!layout.valido) {
         MostraAttesa(false);
         MsgBox(layout.errore, vbExclamation);

@@ -50,7 +50,7 @@ bool EseguiStampa(const LavoroStampa &lavoro, int destinazione, QPrintPreviewDia
 bool StampaInPdf(const LavoroStampa &lavoro);
 
 // Prints (1) or previews (0) the rows of a window's data control through the staging table and
-// the layout file velmreport.rpt of the program folder: at most `limite` rows. Every failure (no
+// the layout file velmreport.rpt (the user's copy, else the program's): at most `limite` rows. Every failure (no
 // rows, too many, a missing or broken layout file, the archive, no printer) is told and the
 // program goes on. The set's current row does not move.
 void StampaReport(std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, int destinazione, int limite);
