@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/Database.h"
+#include "platform/Nominativo.h"
 #include "platform/Testo.h"
 
 namespace vel::jet {
@@ -1093,7 +1094,20 @@ void funzioneLike(sqlite3_context *ctx, int, sqlite3_value **argv)
         m = &letto;
         sqlite3_set_auxdata(ctx, 0, new Modello(letto), [](void *p) { delete static_cast<Modello *>(p); });
     }
-    sqlite3_result_int(ctx, corrisponde(*m, testoDi(argv[1]).toStdU32String()) ? 1 : 0);
+    // the value folded too: a text kept as typed (an e-mail address) matches whatever the case
+    // of its accented letters
+    sqlite3_result_int(ctx, corrisponde(*m, piegaTesto(testoDi(argv[1])).toStdU32String()) ? 1 : 0);
+}
+
+// nominativo_base(callsign): the home callsign of a portable or special form (Nominativo.h).
+void funzioneNominativoBase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = NominativoBase(NormalizzaNominativo(testoDi(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
 template <bool Maiuscole>
@@ -1128,11 +1142,55 @@ QString modelloLike(const QString &modelloUtente)
 
 bool haJolly(const QString &valore) { return valore.contains(QLatin1Char('*')); }
 
+namespace {
+
+// The e-mail address is the one text the archive keeps as typed (TestoArchiviato): its letters
+// outside ASCII may be in either case.
+bool colonnaComeScritta(const QString &colonna)
+{
+    QString nome = colonna.section(QLatin1Char('.'), -1);
+    nome.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return nome.compare(QLatin1String("EMAIL"), Qt::CaseInsensitive) == 0;
+}
+
+bool haLettereNonAscii(const QString &valore)
+{
+    for (const QChar c : valore)
+        if (c.unicode() > 127 && c.isLetter())
+            return true;
+    return false;
+}
+
+// A value as a pattern that matches only itself.
+QString comeModello(const QString &valore)
+{
+    QString m;
+    for (const QChar c : valore) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+            m += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            m += c;
+    }
+    return m;
+}
+
+} // namespace
+
+QString uguaglianza(const QString &colonna, const QString &valore, QVariantList &parametri)
+{
+    if (colonnaComeScritta(colonna) && haLettereNonAscii(valore)) {
+        parametri << comeModello(valore);
+        return FunzioneLike + QStringLiteral("(?, ") + colonna + QLatin1Char(')');
+    }
+    parametri << piegaTesto(valore);
+    return colonna + QStringLiteral(" = ?");
+}
+
 QString confronto(const QString &colonna, const QString &valore, QVariantList &parametri, bool forzaLike)
 {
     if (forzaLike || haJolly(valore)) {
         const Modello m = leggiModello(valore);
-        if (!soloLike(m)) {
+        if (!soloLike(m) || (colonnaComeScritta(colonna) && haLettereNonAscii(valore))) {
             parametri << piegaTesto(valore);
             return FunzioneLike + QStringLiteral("(?, ") + colonna + QLatin1Char(')');
         }
@@ -1141,13 +1199,12 @@ QString confronto(const QString &colonna, const QString &valore, QVariantList &p
         // Without ESCAPE the engine can still use the column's index for a prefix pattern.
         return colonna + (escape ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
     }
-    parametri << piegaTesto(valore);
-    return colonna + QStringLiteral(" = ?");
+    return uguaglianza(colonna, valore, parametri);
 }
 
 bool corrispondeModello(const QString &valore, const QString &modelloUtente)
 {
-    return corrisponde(leggiModello(modelloUtente), valore.toStdU32String());
+    return corrisponde(leggiModello(modelloUtente), piegaTesto(valore).toStdU32String());
 }
 
 void registraFunzioni(sqlite3 *db)
@@ -1156,6 +1213,7 @@ void registraFunzioni(sqlite3 *db)
     sqlite3_create_function_v2(db, "velmorin_like", 2, modo, nullptr, funzioneLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, modo, nullptr, funzioneCaso<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lower", 1, modo, nullptr, funzioneCaso<false>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "nominativo_base", 1, modo, nullptr, funzioneNominativoBase, nullptr, nullptr, nullptr);
 }
 
 } // namespace vel::jet

@@ -765,7 +765,7 @@ void Recordset::cerca(int da, const QString &colonna, const QString &op, const Q
         else if (op == QLatin1String("<>"))
             cond = col + QStringLiteral(" <> ?"), par << piegaTesto(valore.toString());
         else
-            cond = col + QStringLiteral(" = ?"), par << piegaTesto(valore.toString());
+            cond = jet::uguaglianza(col, valore.toString(), par);
         Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(identificatore(m_tabella), cond));
         st.lega(par);
         std::unordered_set<qint64> trovati;

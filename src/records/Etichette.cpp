@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "archive/Recordset.h"
@@ -197,19 +198,35 @@ int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &fogl
 bool ScriviEtichettePdf(const QString &percorso, const FoglioEtichette &foglio, const QVector<Etichetta> &etichette,
                         int prima, QString *errore)
 {
-    if (!FileScrivibile(percorso, errore))
+    // written beside the file and put in its place only when complete
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errore)
+            *errore = file.errorString();
         return false;
-    QPdfWriter pdf(percorso);
-    pdf.setCreator(QStringLiteral("VELMORIN"));
-    pdf.setTitle(QStringLiteral("Etichette"));
-    ImpostaPaginaEtichette(pdf, foglio);
-    if (etichette.isEmpty()) {
-        QPainter bianco(&pdf);   // one blank sheet
-        return bianco.isActive();
     }
-    if (DisegnaEtichette(pdf, foglio, etichette, prima) == 0) {
+    bool disegnato = false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("VELMORIN"));
+        pdf.setTitle(QStringLiteral("Etichette"));
+        ImpostaPaginaEtichette(pdf, foglio);
+        if (etichette.isEmpty()) {
+            QPainter bianco(&pdf);   // one blank sheet
+            disegnato = bianco.isActive();
+        } else {
+            disegnato = DisegnaEtichette(pdf, foglio, etichette, prima) > 0;
+        }
+    }
+    if (!disegnato) {
+        file.cancelWriting();
         if (errore)
             *errore = QStringLiteral("impossibile scrivere il PDF");
+        return false;
+    }
+    if (!file.commit()) {
+        if (errore)
+            *errore = file.errorString();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -244,28 +245,43 @@ int DisegnaReport(QPagedPaintDevice &dispositivo, const LayoutReport &layout, co
 
 bool FileScrivibile(const QString &percorso, QString *errore)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (errore)
-            *errore = f.errorString();
-        return false;
-    }
-    return true;
+    // tried beside the file, which stays as it is
+    QSaveFile f(percorso);
+    const bool scrivibile = f.open(QIODevice::WriteOnly);
+    if (!scrivibile && errore)
+        *errore = f.errorString();
+    f.cancelWriting();
+    return scrivibile;
 }
 
 bool ScriviReportPdf(const QString &percorso, const LayoutReport &layout, const DatiReport &dati,
                      const QPageSize &pagina, QString *errore)
 {
-    if (!FileScrivibile(percorso, errore))
+    // written beside the file and put in its place only when complete
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errore)
+            *errore = file.errorString();
         return false;
-    QPdfWriter pdf(percorso);
-    pdf.setCreator(QStringLiteral("VELMORIN"));
-    pdf.setTitle(dati.titolo.trimmed());
-    pdf.setPageSize(pagina);
-    ImpostaPaginaReport(pdf, layout);
-    if (DisegnaReport(pdf, layout, dati) == 0) {
+    }
+    bool disegnato = false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("VELMORIN"));
+        pdf.setTitle(dati.titolo.trimmed());
+        pdf.setPageSize(pagina);
+        ImpostaPaginaReport(pdf, layout);
+        disegnato = DisegnaReport(pdf, layout, dati) > 0;
+    }
+    if (!disegnato) {
+        file.cancelWriting();
         if (errore)
             *errore = QStringLiteral("impossibile scrivere il PDF");
+        return false;
+    }
+    if (!file.commit()) {
+        if (errore)
+            *errore = file.errorString();
         return false;
     }
     return true;

@@ -53,6 +53,8 @@ int etichette(Contesto &ctx)
         return uso(ctx, QStringLiteral("Manca la selezione: --cerca CAMPO VALORE oppure --categoria N"));
     if (prima > foglio->perFoglio())
         return uso(ctx, QStringLiteral("Il foglio %1 ha %2 etichette: --prima %3").arg(foglio->codice).arg(foglio->perFoglio()).arg(prima));
+    if (const int rifiuto = RifiutaUscita(ctx, a.at(1), {a.at(0)}))
+        return rifiuto;
     return ConArchivio(ctx, a.at(0), [&](Database &db) {
         RaccoltaEtichette raccolta;
         const int righe = ScorriSelezione(db, ConOrdine(ricerca->query, QStringLiteral("NOMINATIVO")), [&raccolta](const Statement &st) {

@@ -8,11 +8,14 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolBar>
 
 #include "archive/Recordset.h"
+#include "platform/FileUscita.h"
 #include "platform/gui/FinestraPrincipale.h"
 #include "platform/Messaggi.h"
 #include "records/LayoutReport.h"
@@ -46,6 +49,41 @@ bool disegnaSu(const LavoroStampa &lavoro, QPrinter &stampante)
     return false;
 }
 
+void nonScritto(const QString &file, const QString &errore)
+{
+    MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r") + errore,
+           vbExclamation);
+}
+
+// A job printed to a file: drawn into a draft, then put in place of the file in one step
+// (QSaveFile) only when complete.
+bool disegnaInFile(const LavoroStampa &lavoro, QPrinter &stampante, const QString &file)
+{
+    QTemporaryFile bozza(QDir(QDir::tempPath()).filePath(QStringLiteral("velmorin-XXXXXX.pdf")));
+    if (!bozza.open()) {
+        nonScritto(file, bozza.errorString());
+        return false;
+    }
+    stampante.setOutputFileName(bozza.fileName());
+    if (!disegnaSu(lavoro, stampante))
+        return false;
+    QFile disegnato(bozza.fileName());
+    QSaveFile uscita(file);
+    if (!disegnato.open(QIODevice::ReadOnly)) {
+        nonScritto(file, disegnato.errorString());
+        return false;
+    }
+    const QByteArray dati = disegnato.readAll();
+    if (!uscita.open(QIODevice::WriteOnly) || uscita.write(dati) != dati.size() || !uscita.commit()) {
+        nonScritto(file, uscita.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The files the program reads, which nothing it writes may replace.
+QStringList fileProtetti() { return {PercorsoDatabase, PercorsoApp + FileLayoutReport}; }
+
 bool stampa(const LavoroStampa &lavoro)
 {
     if (!dialoghiStampa().stampantiDisponibili()) {
@@ -61,6 +99,14 @@ bool stampa(const LavoroStampa &lavoro)
     lavoro.preparaPagina(stampante);
     if (!dialoghiStampa().sceltaStampante(stampante))
         return false;
+    // "print to file" of the print dialog: a file like any other the program writes
+    if (const QString file = stampante.outputFileName(); !file.isEmpty()) {
+        if (const QString rifiuto = ControllaUscita(file, fileProtetti()); !rifiuto.isEmpty()) {
+            MsgBox(rifiuto, vbExclamation);
+            return false;
+        }
+        return disegnaInFile(lavoro, stampante, file);
+    }
     return disegnaSu(lavoro, stampante);
 }
 
@@ -129,28 +175,34 @@ DialoghiStampa &dialoghiStampa()
     return d;
 }
 
+QString SceltaFileUscita(const QString &titolo, const QString &suggerito, const QString &filtro,
+                         const QString &estensione)
+{
+    for (;;) {
+        QString file = dialoghiStampa().sceltaFile(titolo, suggerito, filtro);
+        if (file.isEmpty())
+            return QString();
+        if (!estensione.isEmpty() && !file.endsWith(estensione, Qt::CaseInsensitive))
+            file += estensione;
+        const QString rifiuto = ControllaUscita(file, fileProtetti());
+        if (rifiuto.isEmpty())
+            return file;
+        MsgBox(rifiuto, vbExclamation);
+    }
+}
+
 bool StampaInPdf(const LavoroStampa &lavoro)
 {
-    QString file = dialoghiStampa().sceltaFile(QStringLiteral("Salva in PDF"), lavoro.nomePdf,
-                                               QStringLiteral("Documenti PDF (*.pdf)"));
+    const QString file = SceltaFileUscita(QStringLiteral("Salva in PDF"), lavoro.nomePdf,
+                                          QStringLiteral("Documenti PDF (*.pdf)"), QStringLiteral(".pdf"));
     if (file.isEmpty())
         return false;
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
-    QString errore;
-    if (!FileScrivibile(file, &errore)) {
-        MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r")
-                   + errore,
-               vbExclamation);
-        return false;
-    }
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setOutputFormat(QPrinter::PdfFormat);
-    stampante.setOutputFileName(file);
     stampante.setDocName(lavoro.titolo);
     stampante.setCreator(QStringLiteral("VELMORIN"));
     lavoro.preparaPagina(stampante);
-    return disegnaSu(lavoro, stampante);
+    return disegnaInFile(lavoro, stampante, file);
 }
 
 bool EseguiStampa(const LavoroStampa &lavoro, int destinazione, QPrintPreviewDialog **aperta)

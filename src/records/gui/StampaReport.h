@@ -30,6 +30,12 @@ struct DialoghiStampa {
 DialoghiStampa &dialoghiStampa();
 DialoghiStampa dialoghiStampaPredefiniti();
 
+// The name of a file to write for the user (an export, a PDF), asked with sceltaFile and given
+// the extension when it has none. A file the program reads (the archive, the report layout),
+// whatever path names it, is refused with a message and the name asked again. Empty: cancelled.
+QString SceltaFileUscita(const QString &titolo, const QString &suggerito, const QString &filtro,
+                         const QString &estensione);
+
 // Something to print: how the printer's page is set up and how the pages are drawn.
 struct LavoroStampa {
     QString titolo;                                  // of the preview window and the PDF
@@ -46,7 +52,8 @@ enum DestinazioneStampa : int { DestinazioneAnteprima = 0, DestinazioneStampante
 // opened is handed back through `anteprima`.
 bool EseguiStampa(const LavoroStampa &lavoro, int destinazione, QPrintPreviewDialog **anteprima = nullptr);
 // The job written to a PDF file asked for with the file dialog; false when cancelled or failed
-// (the user was told).
+// (the user was told). The file takes its place only when complete: a failed job leaves the
+// file that was there as it was.
 bool StampaInPdf(const LavoroStampa &lavoro);
 
 // Prints (1) or previews (0) the rows of a window's data control through the staging table and
