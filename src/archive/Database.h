@@ -39,6 +39,7 @@ enum : int {
     ErrNonArchivio = 3343,        // not an archive / wrong password
     ErrArchivioInUso = 3045,      // the file is locked by another program
     ErrPiuIstruzioni = 3142,      // characters after the end of the statement
+    ErrTroppoComplessa = 3360,    // a statement nested deeper than the translation takes
 };
 
 class Statement; // prepared statement, internal
