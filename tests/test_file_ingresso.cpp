@@ -1,9 +1,11 @@
 // Files the program reads from outside the archive: only regular files of bounded size; a named
 // pipe, a device or a folder refused at once (never opened, so never waited on or read for
-// ever), with an Italian sentence naming the file. The report layout is read that way.
+// ever), with an Italian sentence naming the file. The report layout is read that way, and the
+// command-line tool checks its settings file so.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -123,6 +125,22 @@ private slots:
         e = LeggiLayoutReport(layout);
         QVERIFY2(e.valido, qPrintable(e.errore));
         QCOMPARE(e.layout.colonne.size(), 1);
+    }
+
+    void impostazioniDelloStrumentoNonRegolari()
+    {
+        // the command-line tool's settings file as a named pipe: refused, never waited on
+        QTemporaryDir dir;
+        test::PipeSenzaScrittore pipe(dir.filePath("impostazioni.ini"));
+        QVERIFY(pipe.pronta());
+        QVERIFY(scrivi(dir.filePath("archivio.mdb"), "non un archivio"));   // the password is read to open it
+        QProcess p;
+        p.start(QStringLiteral(VELMORIN_TOOL_PATH),
+                {"--impostazioni", dir.filePath("impostazioni.ini"), "cerca", dir.filePath("archivio.mdb"), "NOMINATIVO", "I1ABC"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(p.readAllStandardError().contains("pipe"), "the reason on standard error");
+        QVERIFY(!pipe.aperta());
     }
 
     void dimensioniInParole_data()
