@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "archive/Recordset.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/Operatore.h"
 #include "mainwindow/gui/frmMain.h"

@@ -1,10 +1,12 @@
 // velmorin-tool: the callbook's companion for scripts (archive creation, locators, updates).
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
 #include <memory>
 
+#include "platform/FileIngresso.h"
 #include "platform/Impostazioni.h"
 #include "tool/Comandi.h"
 
@@ -55,6 +57,13 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
 
     if (args.size() >= 2 && args.first() == QLatin1String("--impostazioni")) {
+        // A settings file that is there must be a regular file: a pipe would block the reading.
+        if (QFileInfo::exists(args.at(1))) {
+            if (const QString e = vel::ControllaFileIngresso(args.at(1)); !e.isEmpty()) {
+                err << "velmorin-tool: " << e << Qt::endl;
+                return 2;
+            }
+        }
         vel::impostazioni::usaFileIni(args.at(1));
         args = args.mid(2);
     }

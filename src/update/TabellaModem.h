@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QVector>
 
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 
