@@ -89,6 +89,7 @@ Collegamenti collegamentiPredefiniti()
     c.CreaI0QQQ = CreaI0QQQ;
     c.MostraCalendario = MostraCalendario;
     c.MostraFusiOrari = MostraFusiOrari;
+    c.SfondoInFondo = SfondoInFondo;
     return c;
 }
 

@@ -46,6 +46,8 @@ struct Collegamenti {
     // ---- status bar -----------------------------------------------------------------------
     std::function<void()> MostraCalendario;             // frmCalendario
     std::function<void()> MostraFusiOrari;              // time-zone menu and clock
+    // ---- child windows ------------------------------------------------------------------------
+    std::function<void()> SfondoInFondo;                // the background window under all the others
 };
 
 // The table in use.

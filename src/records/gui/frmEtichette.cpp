@@ -126,7 +126,8 @@ void StampaEtichette(std::shared_ptr<SorgenteDati> sorgente, const QString &desc
     }
     MostraAttesa(false);
     if (raccolta.etichette.isEmpty()) {
-        MsgBox(QStringLiteral("Nessuno dei nominativi ha un indirizzo: non ci sono etichette da stampare."),
+        MsgBox(QStringLiteral("Nessuno dei nominativi ha un indirizzo: non ci sono etichette da stampare.\rSaltati: ")
+                   + ElencoSaltati(raccolta.saltati) + QLatin1Char('.'),
                vbInformation);
         return;
     }
@@ -146,7 +147,7 @@ void StampaEtichette(std::shared_ptr<SorgenteDati> sorgente, const QString &desc
     lavoro.disegna = [foglio, etichette, prima](QPrinter &p) { return DisegnaEtichette(p, foglio, etichette, prima); };
     if (!EseguiStampa(lavoro, scelta->destinazione))
         return;
-    MsgBox(MessaggioEtichette(static_cast<int>(raccolta.etichette.size()), raccolta.senzaIndirizzo), vbInformation,
+    MsgBox(MessaggioEtichette(static_cast<int>(raccolta.etichette.size()), raccolta.saltati), vbInformation,
            QStringLiteral("Etichette"));
 }
 
