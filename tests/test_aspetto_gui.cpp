@@ -1,6 +1,8 @@
 // Appearance windows: the background window and its chooser, the shaped logo, badge and
 // about window, the clocks and the calendar of the status bar, the options; and the drawn
-// pictures they show.
+// pictures they show. The child windows in the area: each opens wholly inside what shows of it,
+// each minimized one has an icon of its own above the background, the windows of a fixed shape
+// keep their size when the windows are arranged.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -38,6 +41,12 @@
 #include "service/ServizioInSottofondo.h"
 #include "startup/Modulo1.h"
 #include "appearance/ImpostazioniServizio.h"
+#include "platform/gui/AreaFinestre.h"
+#include "platform/gui/MultiControl.h"
+#include "records/gui/FinestraFiglia.h"
+#include "startup/Modulo1.h"
+#include "stats/gui/frmStatistiche.h"
+#include "stats/gui/frmStatistichePart.h"
 #include "support/Supporto.h"
 
 using namespace vel;
@@ -105,6 +114,32 @@ void sulMenu(std::function<void(QMenu *)> azione)
     });
 }
 
+// ---- child windows in the area ----------------------------------------------------------------
+
+// Lets the deferred placing of the child windows run.
+void lascia()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+Orologio *orologio(int fuso)
+{
+    OffsetFuso = fuso;
+    NomeFuso = DidascaliaFuso(fuso + 12);
+    return ApriOrologio();
+}
+
+QMdiSubWindow *cornice(QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); }
+
+// A plain child window of that size, opened as the grids are.
+QMdiSubWindow *semplice(const QString &testo, QSize dimensione = QSize(300, 200))
+{
+    auto *l = new QLabel(testo);
+    MostraNellArea(l, dimensione);
+    return cornice(l);
+}
+
 } // namespace
 
 class TestAspettoGui : public QObject {
@@ -114,6 +149,22 @@ class TestAspettoGui : public QObject {
     std::unique_ptr<test::RegistroMessaggi> m_messaggi;
     std::function<void()> m_finePrecedente;
     QPointer<frmMain> m_main;
+
+    QMdiArea *area() const { return m_main->mdiArea(); }
+
+    // Wholly inside what shows of the area.
+    void dentro(const QMdiSubWindow *s) const
+    {
+        const QRect a = AreaVisibile(area());
+        QVERIFY2(a.contains(s->geometry()), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 fuori da %6x%7")
+                                                          .arg(s->windowTitle())
+                                                          .arg(s->x())
+                                                          .arg(s->y())
+                                                          .arg(s->width())
+                                                          .arg(s->height())
+                                                          .arg(a.width())
+                                                          .arg(a.height())));
+    }
 
     void svuotaWorkspace()
     {
@@ -830,6 +881,128 @@ private slots:
         QCOMPARE(StatoServizioDiRicerca(), QStringLiteral("Spento."));
         QVERIFY(chiedi(porta, "/").isEmpty());
         QVERIFY(!LeggiImpostazioniServizio().attivo);
+    }
+
+    // ---- child windows in the area ---------------------------------------------------------------
+
+    // Windows opened one after the other, as the area places them, the statistics among them:
+    // each wholly inside, a large one shrunk; the particular statistics still inside once grown.
+    void siApronoDentroLArea()
+    {
+        const QRect a = AreaVisibile(area());
+        QVERIFY(a.width() > 600 && a.height() > 300);
+        QList<QMdiSubWindow *> aperte;
+        aperte << semplice(QStringLiteral("uno"), QSize(500, 300));
+        aperte << cornice(orologio(1));
+        MostraStatistiche();
+        lascia();
+        aperte << area()->activeSubWindow();
+        aperte << semplice(QStringLiteral("troppo grande"), QSize(3000, 2000));
+        // opened straight into the area, as some windows are
+        auto *diretta = area()->addSubWindow(new QLabel(QStringLiteral("diretta")));
+        diretta->resize(450, 350);
+        diretta->move(a.width() - 100, a.height() - 80);
+        diretta->show();
+        aperte << diretta;
+        MostraStatisticheCuriose();
+        lascia();
+        QMdiSubWindow *curiose = area()->activeSubWindow();
+        QVERIFY(qobject_cast<frmStatistichePart *>(curiose->widget()));
+        aperte << curiose;
+        for (QMdiSubWindow *s : aperte) {
+            QVERIFY(s);
+            dentro(s);
+        }
+        QVERIFY(aperte.at(3)->width() <= a.width() && aperte.at(3)->height() <= a.height());
+        // chosen a statistic, the window grows, and stays inside
+        curiose->move(curiose->x(), a.bottom() - curiose->height());
+        auto *f = qobject_cast<frmStatistichePart *>(curiose->widget());
+        f->ctlMultiControl1->setSelectedIndex(0);
+        lascia();
+        QVERIFY(f->DBGrid1->isVisible());
+        dentro(curiose);
+    }
+
+    // Three clocks minimized: three icons, apart, inside the area and above the background (the
+    // window found at the icon's centre is the icon); so again after "Disponi icone".
+    void ogniRidottaHaLaSuaIcona()
+    {
+        QList<QMdiSubWindow *> ridotte;
+        for (int fuso : {1, 2, 3})
+            ridotte << cornice(orologio(fuso));
+        for (QMdiSubWindow *s : ridotte) {
+            s->showMinimized();
+            lascia();
+        }
+        QWidget *vista = area()->viewport();
+        const auto controlla = [&] {
+            for (int i = 0; i < ridotte.size(); ++i) {
+                QMdiSubWindow *s = ridotte.at(i);
+                QVERIFY(s->isMinimized());
+                dentro(s);
+                for (int j = i + 1; j < ridotte.size(); ++j)
+                    QVERIFY2(!s->geometry().intersects(ridotte.at(j)->geometry()), qPrintable(s->windowTitle()));
+                QWidget *visto = vista->childAt(s->geometry().center());
+                QVERIFY2(visto && (visto == s || s->isAncestorOf(visto)), qPrintable(s->windowTitle()));
+                QVERIFY(vista->children().indexOf(s) > vista->children().indexOf(frmSfondoTiled::istanza()));
+            }
+        };
+        controlla();
+        m_main->DisponiFinestre(3);
+        lascia();
+        controlla();
+        // in rows from the bottom left, in the order they were opened
+        QCOMPARE(ridotte.first()->geometry().bottomLeft(), AreaVisibile(area()).bottomLeft());
+        QVERIFY(ridotte.at(1)->x() > ridotte.at(0)->x());
+    }
+
+    // "Affianca" (both ways) and cascade: the calendar and the clocks keep their size, and in the
+    // tiles the other windows do not cover them.
+    void leFormeFisseTengonoLaMisura_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("una sopra l'altra") << 1;
+        QTest::newRow("affiancate") << 2;
+        QTest::newRow("a cascata") << 0;
+    }
+    void leFormeFisseTengonoLaMisura()
+    {
+        QFETCH(int, modo);
+        collegamenti().MostraCalendario();
+        lascia();
+        QMdiSubWindow *calendario = cornice(frmCalendario::istanza());
+        QList<QMdiSubWindow *> fisse{calendario, cornice(orologio(1)), cornice(orologio(9))};
+        QList<QMdiSubWindow *> libere{semplice(QStringLiteral("a")), semplice(QStringLiteral("b"))};
+        lascia();
+        QList<QSize> misure;
+        for (QMdiSubWindow *s : fisse) {
+            QVERIFY(FormaFissa(s));
+            misure << s->size();
+        }
+        for (QMdiSubWindow *s : libere)
+            QVERIFY(!FormaFissa(s));
+        m_main->DisponiFinestre(modo);
+        lascia();
+        for (int i = 0; i < fisse.size(); ++i) {
+            QCOMPARE(fisse.at(i)->size(), misure.at(i));
+            dentro(fisse.at(i));
+            auto *o = qobject_cast<Orologio *>(fisse.at(i)->widget());
+            if (o)
+                QCOMPARE(o->width(), o->height());
+        }
+        if (modo == 0)
+            return;
+        const QRect a = AreaVisibile(area());
+        for (QMdiSubWindow *s : libere) {
+            dentro(s);
+            // as wide (tall) as the area that is left
+            if (modo == 1)
+                QCOMPARE(s->width(), a.width());
+            else
+                QCOMPARE(s->height(), a.height());
+            for (QMdiSubWindow *f : fisse)
+                QVERIFY2(!s->geometry().intersects(f->geometry()), qPrintable(f->windowTitle()));
+        }
     }
 };
 

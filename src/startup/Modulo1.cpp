@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -283,6 +284,54 @@ void MostraAttesa(bool mostra)
     if (gestoreAttesa())
         gestoreAttesa()(mostra);
 }
+
+namespace {
+std::function<void(bool)> &gestoreAnnullabile()
+{
+    static std::function<void(bool)> g;
+    return g;
+}
+bool g_annullata = false;
+QElapsedTimer &orologioAttesa()
+{
+    static QElapsedTimer t;
+    if (!t.isValid())
+        t.start();
+    return t;
+}
+} // namespace
+
+void impostaGestoreAnnullabile(std::function<void(bool)> gestore) { gestoreAnnullabile() = std::move(gestore); }
+
+void AnnullaAttesa() { g_annullata = true; }
+
+AttesaAnnullabile::AttesaAnnullabile()
+{
+    g_annullata = false;
+    if (gestoreAnnullabile())
+        gestoreAnnullabile()(true);
+    MostraAttesa(true);
+    m_ultimoGiro = orologioAttesa().elapsed();
+}
+
+AttesaAnnullabile::~AttesaAnnullabile()
+{
+    MostraAttesa(false);
+    if (gestoreAnnullabile())
+        gestoreAnnullabile()(false);
+}
+
+bool AttesaAnnullabile::prosegui()
+{
+    const qint64 adesso = orologioAttesa().elapsed();
+    if (adesso - m_ultimoGiro >= 50) {
+        m_ultimoGiro = adesso;
+        LasciaLavorare();
+    }
+    return !g_annullata;
+}
+
+bool AttesaAnnullabile::annullata() const { return g_annullata; }
 
 void LasciaLavorare()
 {

@@ -87,6 +87,27 @@ QString RaddoppiaApici(QString &testo);
 // Wait window: the windows install the real one; calls do not nest.
 void MostraAttesa(bool mostra);
 void impostaGestoreAttesa(std::function<void(bool)> gestore);
+// Long work the user may stop. While an object lives, the wait window shows with an "Annulla"
+// button and takes the user's input from every other window; prosegui() lets its events run (at
+// most every 50 ms) and answers false once "Annulla" was pressed. The window goes when the object
+// goes, however the work ended (an error, an exception).
+class AttesaAnnullabile {
+public:
+    AttesaAnnullabile();
+    ~AttesaAnnullabile();
+    AttesaAnnullabile(const AttesaAnnullabile &) = delete;
+    AttesaAnnullabile &operator=(const AttesaAnnullabile &) = delete;
+    bool prosegui();
+    bool annullata() const;
+
+private:
+    qint64 m_ultimoGiro = -1;   // ms of the last events run
+};
+// The wait window's side: how the "Annulla" button is offered (true) and taken away (false); the
+// button reports a press with AnnullaAttesa.
+void impostaGestoreAnnullabile(std::function<void(bool offri)> gestore);
+void AnnullaAttesa();
+
 // Let pending window events run during long work; while a transaction is open on the archive,
 // repaints and timers only (user input waits until it has ended). Never call it from a slot
 // that the event loop itself runs (a timer's): the loop is already running there.

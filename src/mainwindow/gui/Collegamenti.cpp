@@ -93,6 +93,7 @@ Collegamenti collegamentiPredefiniti()
     c.MostraFusiOrari = MostraFusiOrari;
     c.CompletaLogAdif = CompletaLogAdif;
     c.EtichetteLogAdif = EtichetteLogAdif;
+    c.SfondoInFondo = SfondoInFondo;
     return c;
 }
 

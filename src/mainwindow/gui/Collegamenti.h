@@ -49,6 +49,8 @@ struct Collegamenti {
     // ---- a logger's ADIF log -----------------------------------------------------------------
     std::function<void()> CompletaLogAdif;              // the log completed from the callbook
     std::function<void()> EtichetteLogAdif;             // address or QSL labels of the log's stations
+    // ---- child windows ------------------------------------------------------------------------
+    std::function<void()> SfondoInFondo;                // the background window under all the others
 };
 
 // The table in use.

@@ -26,6 +26,7 @@
 #include "platform/Formato.h"
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"
+#include "platform/gui/AreaFinestre.h"
 #include "platform/gui/PopupMenu.h"
 #include "records/gui/AperturaRecord.h"
 #include "service/ServizioInSottofondo.h"
@@ -136,6 +137,11 @@ frmMain::frmMain()
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
+    // child windows open inside what shows of the area, each minimized one with its own icon
+    SorvegliaArea(m_mdi, [] {
+        if (collegamenti().SfondoInFondo)
+            collegamenti().SfondoInFondo();
+    });
     setWindowTitle(TitoloApp);
     resize(daTwips(12000), daTwips(9000));
     // every window of the program carries its icon
@@ -597,54 +603,25 @@ void frmMain::ImpostaPagina()
 
 void frmMain::DisponiFinestre(int modo)
 {
-    QList<QMdiSubWindow *> aperte;
-    QList<QMdiSubWindow *> ridotte;
-    for (QMdiSubWindow *s : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
-        if (!s->isVisible())
-            continue;
-        (s->isMinimized() ? ridotte : aperte).append(s);
-    }
-    const QRect area = m_mdi->viewport()->rect();
     switch (modo) {
     case 0:
-        m_mdi->cascadeSubWindows();
+        SovrapponiFinestre(m_mdi);
         break;
     case 1:   // one above the other, each as wide as the area
-    case 2: { // side by side, each as tall as the area
-        if (aperte.isEmpty())
-            break;
-        const int n = static_cast<int>(aperte.size());
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *s = aperte.at(i);
-            if (s->isMaximized())
-                s->showNormal();
-            if (modo == 1) {
-                const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
-                s->setGeometry(0, y0, area.width(), y1 - y0);
-            } else {
-                const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
-                s->setGeometry(x0, 0, x1 - x0, area.height());
-            }
-        }
+        AffiancaFinestre(m_mdi, Qt::Vertical);
         break;
-    }
-    case 3: { // minimized windows in rows from the bottom left
-        int x = 0;
-        int y = area.height();
-        for (QMdiSubWindow *s : ridotte) {
-            const QSize d = s->size();
-            if (x > 0 && x + d.width() > area.width()) {
-                x = 0;
-                y -= d.height();
-            }
-            s->move(x, y - d.height());
-            x += d.width();
-        }
+    case 2:   // side by side, each as tall as the area
+        AffiancaFinestre(m_mdi, Qt::Horizontal);
         break;
-    }
+    case 3:   // minimized windows in rows from the bottom left
+        DisponiIcone(m_mdi);
+        break;
     default:
-        break;
+        return;
     }
+    // the background stays under every child window, the icons included
+    if (collegamenti().SfondoInFondo)
+        collegamenti().SfondoInFondo();
 }
 
 // ---- size and state ---------------------------------------------------------------------------

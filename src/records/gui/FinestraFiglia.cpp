@@ -11,6 +11,7 @@
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
 #include "archive/SorgenteDati.h"
+#include "platform/gui/AreaFinestre.h"
 
 namespace vel::gui {
 
@@ -32,9 +33,8 @@ void MostraNellArea(QWidget *finestra, QSize dimensione)
     }
     sotto->show();
     finestra->show();
-    // never placed with its title bar out of reach
-    if (sotto->x() < 0 || sotto->y() < 0)
-        sotto->move(qMax(0, sotto->x()), qMax(0, sotto->y()));
+    // wholly inside what shows of the area
+    PortaNellArea(sotto);
     m->mdiArea()->setActiveSubWindow(sotto);
 }
 

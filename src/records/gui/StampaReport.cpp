@@ -95,7 +95,7 @@ bool stampa(const LavoroStampa &lavoro)
         return false;
     }
     QPrinter stampante(QPrinter::HighResolution);
-    stampante.setDocName(lavoro.titolo);
+    stampante.setDocName(NomeDocumentoStampa(lavoro.titolo));
     lavoro.preparaPagina(stampante);
     if (!dialoghiStampa().sceltaStampante(stampante))
         return false;
@@ -116,7 +116,9 @@ QPrintPreviewDialog *anteprima(const LavoroStampa &lavoro)
     d->setObjectName(QStringLiteral("frmAnteprima"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle(QStringLiteral("Anteprima di stampa - ") + lavoro.titolo);
-    d->printer()->setDocName(lavoro.titolo);
+    // printed from the preview as "Stampa" prints
+    d->printer()->setResolution(static_cast<int>(DpiStampa));
+    d->printer()->setDocName(NomeDocumentoStampa(lavoro.titolo));
     lavoro.preparaPagina(*d->printer());
     // The preview draws the job it was opened with, whatever is printed afterwards.
     QObject::connect(d, &QPrintPreviewDialog::paintRequested, d,
@@ -148,6 +150,25 @@ LavoroStampa lavoroReport(const LayoutReport &layout, const DatiReport &dati)
 }
 
 } // namespace
+
+QString NomeDocumentoStampa(const QString &titolo)
+{
+    QString nome;
+    for (const QChar c : titolo) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            nome += QLatin1Char('-');
+        else if (QStringLiteral("*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
+            nome += QLatin1Char(' ');
+        else
+            nome += c;
+    }
+    nome = nome.simplified();
+    // no leading dots (a hidden file, or "..") and at most a sensible length
+    while (nome.startsWith(QLatin1Char('.')))
+        nome.remove(0, 1);
+    nome = nome.left(120).trimmed();
+    return nome.isEmpty() ? QStringLiteral("velmorin-stampa") : nome;
+}
 
 DialoghiStampa dialoghiStampaPredefiniti()
 {

@@ -47,6 +47,11 @@ struct LavoroStampa {
 // Destinations of a print.
 enum DestinazioneStampa : int { DestinazioneAnteprima = 0, DestinazioneStampante = 1, DestinazionePdf = 2 };
 
+// The name a print job goes by (printer queue, the print dialog's "print to file" name): the
+// title without the characters a file name cannot hold ("Libro QSO del 13/12/2024" gives
+// "Libro QSO del 13-12-2024"); "velmorin-stampa" when nothing is left.
+QString NomeDocumentoStampa(const QString &titolo);
+
 // Runs the job: a preview window, the printer (without any printer the user may write a PDF
 // instead), or a PDF file. false: cancelled or failed (the user was told). The preview window
 // opened is handed back through `anteprima`.

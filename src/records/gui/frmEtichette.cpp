@@ -182,14 +182,15 @@ void StampaEtichette(std::shared_ptr<SorgenteDati> sorgente, const QString &desc
     }
     MostraAttesa(false);
     if (raccolta.etichette.isEmpty()) {
-        MsgBox(QStringLiteral("Nessuno dei nominativi ha un indirizzo: non ci sono etichette da stampare."),
+        MsgBox(QStringLiteral("Nessuno dei nominativi ha un indirizzo: non ci sono etichette da stampare.\rSaltati: ")
+                   + ElencoSaltati(raccolta.saltati) + QLatin1Char('.'),
                vbInformation);
         return;
     }
     const auto scelta = chiedi(static_cast<int>(raccolta.etichette.size()), raccolta.senzaIndirizzo);
     if (!scelta || !StampaEtichetteScelte(raccolta.etichette, *scelta, descrizione))
         return;
-    MsgBox(MessaggioEtichette(static_cast<int>(raccolta.etichette.size()), raccolta.senzaIndirizzo), vbInformation,
+    MsgBox(MessaggioEtichette(static_cast<int>(raccolta.etichette.size()), raccolta.saltati), vbInformation,
            QStringLiteral("Etichette"));
 }
 
