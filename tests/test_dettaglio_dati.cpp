@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "archive/Recordset.h"
+#include "records/gui/AperturaRecord.h"
 #include "startup/Utente.h"
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/Operatore.h"
@@ -206,6 +207,7 @@ private slots:
     {
         m_archivio = std::make_unique<test::ArchivioProva>(0);
         m_finePrecedente = impostaFineProgramma([this] { ++m_fine; });
+        aperturaFinestre() = aperturaPredefinita();
     }
 
     void cleanupTestCase()

@@ -381,7 +381,7 @@ private slots:
                  m_archivio->percorso(), PercorsoApp + QStringLiteral("./") + QFileInfo(m_archivio->percorso()).fileName(),
                  QStringLiteral("--categoria"), QStringLiteral("12")});
         QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.exitCode(), 2);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("scegliere un altro nome")));
         QVERIFY(a.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), prima);

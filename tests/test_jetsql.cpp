@@ -393,11 +393,11 @@ private slots:
             auto rs = dbArchivio().apriRecordset(sql);
             const int n = rs->fieldCount();
             QCOMPARE(rs->fieldName(1), QStringLiteral("COGNOME"));
-            QCOMPARE(rs->fieldName(n - 2), QStringLiteral("Data"));
+            QCOMPARE(rs->fieldName(n - 3), QStringLiteral("Data"));   // then Ora and the instant in UTC
             // by NominInQSO's callsign: the callbook's surname, Null without a callbook record
             QMap<QString, QVariant> cognomi;
             for (; !rs->eof(); rs->moveNext())
-                cognomi.insert(rs->text(n - 3), rs->value(1));
+                cognomi.insert(rs->text(n - 4), rs->value(1));
             QCOMPARE(cognomi.size(), 2);
             QCOMPARE(cognomi.value(QStringLiteral("IK0AAA")).toString(), QStringLiteral("ROSSI"));
             QVERIFY(cognomi.contains(QStringLiteral("I0ZZZ")) && cognomi.value(QStringLiteral("I0ZZZ")).isNull());

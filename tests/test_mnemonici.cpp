@@ -22,7 +22,7 @@
 #include "search/gui/XInput.h"
 #include "search/gui/frmAdvSearch.h"
 #include "startup/Modulo1.h"
-#include "startup/gui/frmSplash.h"
+#include "mainwindow/gui/frmSplash.h"
 #include "startup/gui/frm_Wait.h"
 #include "stats/gui/frmStatistiche.h"
 #include "stats/gui/frmStatistichePart.h"

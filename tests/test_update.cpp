@@ -858,7 +858,7 @@ void TestAggiornamento::testiArchiviatiComeLiCercaLaRicerca()
     auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT CITTA, INDIRIZZO, EMAIL FROM VELMORIN"));
     QCOMPARE(rs->text(0), QStringLiteral("FORLÌ"));
     QCOMPARE(rs->text(1), QStringLiteral("VIA CANTÙ 3"));
-    QCOMPARE(rs->text(2), QStringLiteral("AldÒ@posta.it"));
+    QCOMPARE(rs->text(2), QStringLiteral("Aldò@posta.it"));   // an e-mail address as written
     QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE CITTA LIKE 'forlì*'")).toInt(), 1);
 }
 

@@ -29,6 +29,7 @@ struct Voce {
     bool grassetto = false;
     double punti = PuntiTesto;
     QStringList righe;
+    int righeAgio = 2;   // wrapped over up to this many lines before it gets smaller
     QFont font() const { return CarattereStampa(CarattereEtichette, punti, grassetto); }
     double altezza() const { return righe.size() * QFontMetricsF(font()).height(); }
     void componi(double larghezza) { righe = RigheACapo(testo, font(), larghezza); }
@@ -40,19 +41,19 @@ struct Voce {
 QVector<Voce> componiEtichetta(const Etichetta &e, const QSizeF &spazio)
 {
     QVector<Voce> voci;
-    const auto aggiungi = [&voci](const QString &t, bool grassetto, double punti) {
+    const auto aggiungi = [&voci](const QString &t, bool grassetto, double punti, int righeAgio = 2) {
         if (!t.isEmpty())
-            voci.append(Voce{t, grassetto, punti, {}});
+            voci.append(Voce{t, grassetto, punti, {}, righeAgio});
     };
     aggiungi(e.nominativo, true, PuntiNominativo);
     aggiungi(e.nome, false, PuntiTesto);
     aggiungi(e.indirizzo, false, PuntiTesto);
     aggiungi(e.localita, false, PuntiTesto);
     for (const QString &r : e.righeAggiunte)
-        aggiungi(r, false, PuntiAggiunte);
+        aggiungi(r, false, PuntiAggiunte, 1);   // a QSO's data read best on one line
     for (Voce &v : voci) {
         v.componi(spazio.width());
-        while (v.righe.size() > 2 && v.punti > PuntiMinimi) {
+        while (v.righe.size() > v.righeAgio && v.punti > PuntiMinimi) {
             v.punti = std::max(PuntiMinimi, v.punti - 0.5);
             v.componi(spazio.width());
         }
