@@ -12,6 +12,6 @@ if [ ! -f "$BIN/velmorin_cfr.mdb" ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Nessun display: avvio sotto xvfb-run (per vederlo: xvfb-run -a $BIN/velmorin, poi uno screenshot)." >&2
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/velmorin"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/velmorin" --archivio "$BIN/velmorin_cfr.mdb"
 fi
-exec "$BIN/velmorin"
+exec "$BIN/velmorin" --archivio "$BIN/velmorin_cfr.mdb"

@@ -20,7 +20,7 @@
 #include "archive/Recordset.h"
 #include "platform/Impostazioni.h"
 #include "platform/gui/PopupMenu.h"
-#include "records/gui/Apertura.h"
+#include "startup/gui/Apertura.h"
 #include "records/gui/frmDataGrid.h"
 #include "search/gui/Selezione.h"
 #include "search/gui/XInput.h"

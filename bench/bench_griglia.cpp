@@ -18,7 +18,7 @@
 #include "archive/Recordset.h"
 #include "records/ModelloRecordset.h"
 #include "records/QueryGriglia.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "search/Ricerca.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "archive/Recordset.h"
 #include "demo/GeneraDemo.h"
 #include "stats/Statistiche.h"
+#include "ArchivioBench.h"
 
 namespace {
 const QString Chiave = QStringLiteral("K72806314T");
@@ -24,32 +25,7 @@ vel::Database *g_db = nullptr;
 
 void prepara()
 {
-    QString percorso = qEnvironmentVariable("VELMORIN_BENCH_ARCHIVIO");
-    if (percorso.isEmpty())
-        percorso = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_archivio_%1.mdb").arg(Record));
-    bool valido = false;
-    try {
-        vel::Database db;
-        db.apri(percorso, Chiave);
-        valido = db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt() == Record;
-        // an archive of an older schema is brought up to date, as the program does at start-up
-        if (valido && db.valore(QStringLiteral("PRAGMA user_version")).toInt() < vel::VersioneSchema()) {
-            QElapsedTimer t;
-            t.start();
-            vel::AggiornaSchema(db);
-            std::fprintf(stderr, "archivio aggiornato allo schema %d in %lld ms\n", vel::VersioneSchema(),
-                         static_cast<long long>(t.elapsed()));
-        }
-    } catch (const vel::DbError &) {
-        valido = false;
-    }
-    if (!valido) {
-        vel::EliminaFileArchivio(percorso);
-        QElapsedTimer t;
-        t.start();
-        vel::CreaArchivioDemo(percorso, Chiave, Record);
-        std::fprintf(stderr, "archivio di %d record creato in %lld ms\n", Record, static_cast<long long>(t.elapsed()));
-    }
+    const QString percorso = vel::bench::PreparaArchivioBench(Record);
     g_db = new vel::Database();
     g_db->apri(percorso, Chiave);
 }

@@ -2,10 +2,12 @@
 PACCHETTI=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n
+  qt6-httpserver-dev qt6-websockets-dev
   libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
   libbenchmark-dev hyperfine
   fonts-dejavu-core xvfb xauth
   xdotool imagemagick poppler-utils
+  desktop-file-utils appstream dpkg-dev file
 )
 
 installa_dipendenze() {

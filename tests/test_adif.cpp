@@ -6,8 +6,10 @@
 #include <QtTest>
 #include <ctime>
 
+#include "archive/Archivio.h"
 #include "archive/Database.h"
-#include "mainwindow/Utente.h"
+#include "platform/Impostazioni.h"
+#include "startup/Utente.h"
 #include "qsobook/Adif.h"
 #include "qsobook/LibroQSO.h"
 #include "startup/Modulo1.h"
@@ -186,7 +188,8 @@ private slots:
     }
 
     // Stored local times around the changes of summer time: the skipped hour of March is read
-    // with winter's offset instead of being dropped; the doubled hour of October is still a time.
+    // with winter's offset instead of being dropped; the doubled hour of October is its first
+    // occurrence, in summer time.
     void oraLegale_data()
     {
         QTest::addColumn<QString>("data");
@@ -195,7 +198,9 @@ private slots:
         QTest::newRow("prima del salto") << "29/03/2026" << "01:59:59" << "20260329 005959";
         QTest::newRow("ora saltata") << "29/03/2026" << "02:30:00" << "20260329 013000";
         QTest::newRow("dopo il salto") << "29/03/2026" << "03:00:00" << "20260329 010000";
-        QTest::newRow("ora doppia") << "25/10/2026" << "02:30:00" << "";
+        QTest::newRow("ora doppia") << "25/10/2026" << "02:30:00" << "20261025 003000";
+        QTest::newRow("ora doppia, fine") << "25/10/2026" << "02:59:59" << "20261025 005959";
+        QTest::newRow("dopo l'ora doppia") << "25/10/2026" << "03:00:00" << "20261025 020000";
         QTest::newRow("estate") << "15/07/2024" << "21:35:12" << "20240715 193512";
     }
     void oraLegale()
@@ -205,8 +210,85 @@ private slots:
         QFETCH(QString, utc);
         const QDateTime m = MomentoLibro(data, ora);
         QVERIFY(m.isValid());
-        if (!utc.isEmpty())
-            QCOMPARE(m.toUTC().toString(QStringLiteral("yyyyMMdd hhmmss")), utc);
+        QCOMPARE(m.toUTC().toString(QStringLiteral("yyyyMMdd hhmmss")), utc);
+    }
+
+    // One stored entry always gives the same UTC time, whatever else is in the book and
+    // whatever was converted before it.
+    void oraDoppiaSempreUguale()
+    {
+        registra(QStringLiteral("IK0AAA"), QStringLiteral("25/10/2026"), QStringLiteral("01:59:59"));
+        registra(QStringLiteral("IK1EEE"), QStringLiteral("25/10/2026"), QStringLiteral("02:30:00"));
+        const auto esportati = [](const QString &dalle) {
+            QStringList righe;
+            const QVector<VoceAdif> voci = VociAdif(dbArchivio(), locale(QStringLiteral("25/10/2026"), dalle));
+            for (const Record &r : leggiAdif(TestoAdif(voci, QDateTime::currentDateTime())).record)
+                righe << r.value("CALL") + QLatin1Char(' ') + r.value("QSO_DATE") + QLatin1Char(' ') + r.value("TIME_ON");
+            return righe;
+        };
+        QCOMPARE(esportati(QStringLiteral("00:00:00")),
+                 (QStringList{"IK0AAA 20261024 235959", "IK1EEE 20261025 003000"}));
+        QCOMPARE(esportati(QStringLiteral("02:00:00")), QStringList{"IK1EEE 20261025 003000"});
+        QCOMPARE(esportati(QStringLiteral("00:00:00")),
+                 (QStringList{"IK0AAA 20261024 235959", "IK1EEE 20261025 003000"}));
+        dbArchivio().esegui(QStringLiteral("DELETE FROM NominInQSO WHERE Data = '25/10/2026'"));
+    }
+
+    // The tool's export of a book holding only an entry of the doubled hour: its first
+    // occurrence, as with any other entry before it (a fresh process has no earlier conversion).
+    void oraDoppiaDaSola()
+    {
+        QTemporaryDir d;
+        const QString percorso = d.filePath(QStringLiteral("solo.mdb"));
+        CreaArchivio(percorso, impostazioni::passwordArchivio());
+        {
+            Database db;
+            db.apri(percorso, impostazioni::passwordArchivio());
+            db.esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, Data, Ora) VALUES ('IK0AAA', '25/10/2026', '02:30:00')"),
+                      {}, Dialetto::SQLite);
+        }
+        QProcess p;
+        p.start(QStringLiteral(VELMORIN_TOOL_PATH),
+                QStringList{QStringLiteral("--impostazioni"), PercorsoApp + QStringLiteral("velmorin.ini"),
+                            QStringLiteral("esporta-adif"), percorso, d.filePath(QStringLiteral("solo.adi"))});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QFile f(d.filePath(QStringLiteral("solo.adi")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const FileAdif adif = leggiAdif(f.readAll());
+        QCOMPARE(adif.record.size(), 1);
+        QCOMPARE(adif.record.first().value("QSO_DATE") + QLatin1Char(' ') + adif.record.first().value("TIME_ON"),
+                 QStringLiteral("20261025 003000"));
+    }
+
+    // An archive written before the book kept its instants: each entry gets the instant of its
+    // local text once, the doubled hour's first occurrence in summer time; unreadable ones none.
+    void migrazioneDegliIstanti()
+    {
+        QTemporaryDir d;
+        const QString percorso = d.filePath(QStringLiteral("vecchio.mdb"));
+        {
+            Database db;
+            db.apri(percorso, QStringLiteral("k"), true);
+            AggiornaSchema(db, 4);
+            const char *const righe[][3] = {{"IK0AAA", "25/10/2026", "01:59:59"}, {"IK0BBB", "25/10/2026", "02:30:00"},
+                                            {"IK0CCC", "25/10/2026", "03:00:00"}, {"IK0DDD", "29/03/2026", "02:30:00"},
+                                            {"IK0EEE", "15/07/2024", "21:35:12"}, {"IK0FFF", "31/02/2024", "10:00:00"}};
+            for (const auto &r : righe)
+                db.esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, Data, Ora) VALUES (?, ?, ?)"),
+                          {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])}, Dialetto::SQLite);
+        }
+        Database db;
+        db.apri(percorso, QStringLiteral("k"));
+        AggiornaSchema(db);
+        QCOMPARE(db.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneSchema());
+        QStringList istanti;
+        auto st = db.prepara(QStringLiteral("SELECT NOMINATIVO, IstanteUtc FROM NominInQSO ORDER BY velmorin_id"));
+        while (st.passo())
+            istanti << st.colonna(0).toString() + QLatin1Char(' ') + st.colonna(1).toString();
+        QCOMPARE(istanti, (QStringList{"IK0AAA 2026-10-24 23:59:59", "IK0BBB 2026-10-25 00:30:00",
+                                       "IK0CCC 2026-10-25 02:00:00", "IK0DDD 2026-03-29 01:30:00",
+                                       "IK0EEE 2024-07-15 19:35:12", "IK0FFF "}));
     }
 
     // The bounds compare the moment, not the "dd/mm/yyyy" text ("01/06" would come before "31/05").

@@ -1,18 +1,30 @@
 // Appearance windows: the background window and its chooser, the shaped logo, badge and
 // about window, the clocks and the calendar of the status bar, the options; and the drawn
-// pictures they show.
+// pictures they show. The child windows in the area: each opens wholly inside what shows of it,
+// each minimized one has an icon of its own above the background, the windows of a fixed shape
+// keep their size when the windows are arranged.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "appearance/DIBSection.h"
+#include "appearance/Opzioni.h"
 #include "appearance/FusiOrari.h"
 #include "appearance/Sfondi.h"
 #include "appearance/gui/FinestreSagomate.h"
@@ -26,7 +38,15 @@
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Formato.h"
+#include "service/ServizioInSottofondo.h"
 #include "startup/Modulo1.h"
+#include "appearance/ImpostazioniServizio.h"
+#include "platform/gui/AreaFinestre.h"
+#include "platform/gui/MultiControl.h"
+#include "records/gui/FinestraFiglia.h"
+#include "startup/Modulo1.h"
+#include "stats/gui/frmStatistiche.h"
+#include "stats/gui/frmStatistichePart.h"
 #include "support/Supporto.h"
 
 using namespace vel;
@@ -94,6 +114,32 @@ void sulMenu(std::function<void(QMenu *)> azione)
     });
 }
 
+// ---- child windows in the area ----------------------------------------------------------------
+
+// Lets the deferred placing of the child windows run.
+void lascia()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+Orologio *orologio(int fuso)
+{
+    OffsetFuso = fuso;
+    NomeFuso = DidascaliaFuso(fuso + 12);
+    return ApriOrologio();
+}
+
+QMdiSubWindow *cornice(QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); }
+
+// A plain child window of that size, opened as the grids are.
+QMdiSubWindow *semplice(const QString &testo, QSize dimensione = QSize(300, 200))
+{
+    auto *l = new QLabel(testo);
+    MostraNellArea(l, dimensione);
+    return cornice(l);
+}
+
 } // namespace
 
 class TestAspettoGui : public QObject {
@@ -103,6 +149,22 @@ class TestAspettoGui : public QObject {
     std::unique_ptr<test::RegistroMessaggi> m_messaggi;
     std::function<void()> m_finePrecedente;
     QPointer<frmMain> m_main;
+
+    QMdiArea *area() const { return m_main->mdiArea(); }
+
+    // Wholly inside what shows of the area.
+    void dentro(const QMdiSubWindow *s) const
+    {
+        const QRect a = AreaVisibile(area());
+        QVERIFY2(a.contains(s->geometry()), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 fuori da %6x%7")
+                                                          .arg(s->windowTitle())
+                                                          .arg(s->x())
+                                                          .arg(s->y())
+                                                          .arg(s->width())
+                                                          .arg(s->height())
+                                                          .arg(a.width())
+                                                          .arg(a.height())));
+    }
 
     void svuotaWorkspace()
     {
@@ -129,6 +191,7 @@ private slots:
     {
         m_archivio = std::make_unique<test::ArchivioProva>(0);
         m_finePrecedente = impostaFineProgramma([] {});
+        registraServizioNelleOpzioni();
     }
 
     void cleanupTestCase()
@@ -718,6 +781,228 @@ private slots:
                 if (dentro == nero)
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
+    }
+
+    // ---- the look-up service in the options ------------------------------------------------------
+
+    // "Servizio di ricerca per altri programmi": "Applica" starts the program's service on the
+    // port shown with the user and password given; "Annulla" puts the controls back as they were
+    // at opening; a port another program holds is said in a message and the service stays off;
+    // the box cleared stops it.
+    void opzioniServizioDiRicerca()
+    {
+        // a socket on the loopback: listening (to hold a port) or not (to find a free one)
+        const auto socketLocale = [](bool ascolta, quint16 &porta) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            if (ascolta)
+                ::listen(fd, 4);
+            socklen_t n = sizeof a;
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n);
+            porta = ntohs(a.sin_port);
+            return fd;
+        };
+        const auto chiedi = [](quint16 porta, const QByteArray &bersaglio) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(porta);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            QByteArray letto;
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                const QByteArray r = "GET " + bersaglio + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+                ::send(fd, r.constData(), static_cast<size_t>(r.size()), MSG_NOSIGNAL);
+                char buffer[4096];
+                pollfd p{fd, POLLIN, 0};
+                while (::poll(&p, 1, 5000) == 1) {
+                    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    letto.append(buffer, static_cast<qsizetype>(n));
+                }
+            }
+            ::close(fd);
+            return letto;
+        };
+        quint16 porta = 0;
+        ::close(socketLocale(false, porta));
+
+        MostraOpzioni();
+        frmOptions *f = frmOptions::istanza();
+        QCOMPARE(f->chkServizio->text(), QStringLiteral("Servizio di ricerca per altri programmi"));
+        QVERIFY(!f->chkServizio->isChecked());
+        QCOMPARE(f->spnPorta->value(), 8073);
+        QCOMPARE(f->lblServizio->text(), QStringLiteral("Spento."));
+        QVERIFY(!f->cmdApply->isEnabled());
+        QTest::mouseClick(f->chkServizio, Qt::LeftButton);
+        f->spnPorta->setValue(porta);
+        QTest::keyClicks(f->txtUtente, QStringLiteral("mario"));
+        QTest::keyClicks(f->txtPassword, QStringLiteral("segreta"));
+        QVERIFY(f->cmdApply->isEnabled());
+        QTest::mouseClick(f->cmdApply, Qt::LeftButton);
+        QVERIFY2(f->lblServizio->text().contains(QStringLiteral("http://127.0.0.1:%1/").arg(porta)), qPrintable(f->lblServizio->text()));
+        QVERIFY(chiedi(porta, "/xml.php?u=MARIO&p=segreta").contains("<session_id>"));
+        QVERIFY(chiedi(porta, "/xml.php?u=mario&p=altra").contains("<error>Wrong user name or password</error>"));
+        ImpostazioniServizio salvate = LeggiImpostazioniServizio();
+        QVERIFY(salvate.attivo);
+        QCOMPARE(salvate.porta, porta);
+        QCOMPARE(salvate.utente, QStringLiteral("mario"));
+        QCOMPARE(salvate.password, QStringLiteral("segreta"));
+
+        // "Annulla": the controls as at opening; what was applied stays
+        QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+        QVERIFY(!f->chkServizio->isChecked());
+        QCOMPARE(f->spnPorta->value(), 8073);
+        QVERIFY(f->txtPassword->text().isEmpty());
+        QVERIFY(LeggiImpostazioniServizio().attivo);
+        QVERIFY(chiedi(porta, "/xml.php?u=mario&p=segreta").contains("<session_id>"));
+
+        // a port another program holds
+        quint16 presa = 0;
+        const int altro = socketLocale(true, presa);
+        QTest::mouseClick(f->chkServizio, Qt::LeftButton);
+        f->spnPorta->setValue(presa);
+        QTest::mouseClick(f->cmdApply, Qt::LeftButton);
+        ::close(altro);
+        QCOMPARE(m_messaggi->messaggi.size(), 1);
+        QVERIFY2(m_messaggi->ultimoTesto().startsWith(QStringLiteral("Il servizio di ricerca non è partito.\rNon posso ascoltare su 127.0.0.1:%1").arg(presa)),
+                 qPrintable(m_messaggi->ultimoTesto()));
+        QCOMPARE(f->lblServizio->text(), QStringLiteral("Spento."));
+
+        // back on its port, then off with "OK"
+        f->spnPorta->setValue(porta);
+        QTest::mouseClick(f->cmdApply, Qt::LeftButton);
+        QVERIFY(chiedi(porta, "/api/IK3XYZ").contains("non in archivio"));
+        QTest::mouseClick(f->chkServizio, Qt::LeftButton);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        QCOMPARE(StatoServizioDiRicerca(), QStringLiteral("Spento."));
+        QVERIFY(chiedi(porta, "/").isEmpty());
+        QVERIFY(!LeggiImpostazioniServizio().attivo);
+    }
+
+    // ---- child windows in the area ---------------------------------------------------------------
+
+    // Windows opened one after the other, as the area places them, the statistics among them:
+    // each wholly inside, a large one shrunk; the particular statistics still inside once grown.
+    void siApronoDentroLArea()
+    {
+        const QRect a = AreaVisibile(area());
+        QVERIFY(a.width() > 600 && a.height() > 300);
+        QList<QMdiSubWindow *> aperte;
+        aperte << semplice(QStringLiteral("uno"), QSize(500, 300));
+        aperte << cornice(orologio(1));
+        MostraStatistiche();
+        lascia();
+        aperte << area()->activeSubWindow();
+        aperte << semplice(QStringLiteral("troppo grande"), QSize(3000, 2000));
+        // opened straight into the area, as some windows are
+        auto *diretta = area()->addSubWindow(new QLabel(QStringLiteral("diretta")));
+        diretta->resize(450, 350);
+        diretta->move(a.width() - 100, a.height() - 80);
+        diretta->show();
+        aperte << diretta;
+        MostraStatisticheCuriose();
+        lascia();
+        QMdiSubWindow *curiose = area()->activeSubWindow();
+        QVERIFY(qobject_cast<frmStatistichePart *>(curiose->widget()));
+        aperte << curiose;
+        for (QMdiSubWindow *s : aperte) {
+            QVERIFY(s);
+            dentro(s);
+        }
+        QVERIFY(aperte.at(3)->width() <= a.width() && aperte.at(3)->height() <= a.height());
+        // chosen a statistic, the window grows, and stays inside
+        curiose->move(curiose->x(), a.bottom() - curiose->height());
+        auto *f = qobject_cast<frmStatistichePart *>(curiose->widget());
+        f->ctlMultiControl1->setSelectedIndex(0);
+        lascia();
+        QVERIFY(f->DBGrid1->isVisible());
+        dentro(curiose);
+    }
+
+    // Three clocks minimized: three icons, apart, inside the area and above the background (the
+    // window found at the icon's centre is the icon); so again after "Disponi icone".
+    void ogniRidottaHaLaSuaIcona()
+    {
+        QList<QMdiSubWindow *> ridotte;
+        for (int fuso : {1, 2, 3})
+            ridotte << cornice(orologio(fuso));
+        for (QMdiSubWindow *s : ridotte) {
+            s->showMinimized();
+            lascia();
+        }
+        QWidget *vista = area()->viewport();
+        const auto controlla = [&] {
+            for (int i = 0; i < ridotte.size(); ++i) {
+                QMdiSubWindow *s = ridotte.at(i);
+                QVERIFY(s->isMinimized());
+                dentro(s);
+                for (int j = i + 1; j < ridotte.size(); ++j)
+                    QVERIFY2(!s->geometry().intersects(ridotte.at(j)->geometry()), qPrintable(s->windowTitle()));
+                QWidget *visto = vista->childAt(s->geometry().center());
+                QVERIFY2(visto && (visto == s || s->isAncestorOf(visto)), qPrintable(s->windowTitle()));
+                QVERIFY(vista->children().indexOf(s) > vista->children().indexOf(frmSfondoTiled::istanza()));
+            }
+        };
+        controlla();
+        m_main->DisponiFinestre(3);
+        lascia();
+        controlla();
+        // in rows from the bottom left, in the order they were opened
+        QCOMPARE(ridotte.first()->geometry().bottomLeft(), AreaVisibile(area()).bottomLeft());
+        QVERIFY(ridotte.at(1)->x() > ridotte.at(0)->x());
+    }
+
+    // "Affianca" (both ways) and cascade: the calendar and the clocks keep their size, and in the
+    // tiles the other windows do not cover them.
+    void leFormeFisseTengonoLaMisura_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("una sopra l'altra") << 1;
+        QTest::newRow("affiancate") << 2;
+        QTest::newRow("a cascata") << 0;
+    }
+    void leFormeFisseTengonoLaMisura()
+    {
+        QFETCH(int, modo);
+        collegamenti().MostraCalendario();
+        lascia();
+        QMdiSubWindow *calendario = cornice(frmCalendario::istanza());
+        QList<QMdiSubWindow *> fisse{calendario, cornice(orologio(1)), cornice(orologio(9))};
+        QList<QMdiSubWindow *> libere{semplice(QStringLiteral("a")), semplice(QStringLiteral("b"))};
+        lascia();
+        QList<QSize> misure;
+        for (QMdiSubWindow *s : fisse) {
+            QVERIFY(FormaFissa(s));
+            misure << s->size();
+        }
+        for (QMdiSubWindow *s : libere)
+            QVERIFY(!FormaFissa(s));
+        m_main->DisponiFinestre(modo);
+        lascia();
+        for (int i = 0; i < fisse.size(); ++i) {
+            QCOMPARE(fisse.at(i)->size(), misure.at(i));
+            dentro(fisse.at(i));
+            auto *o = qobject_cast<Orologio *>(fisse.at(i)->widget());
+            if (o)
+                QCOMPARE(o->width(), o->height());
+        }
+        if (modo == 0)
+            return;
+        const QRect a = AreaVisibile(area());
+        for (QMdiSubWindow *s : libere) {
+            dentro(s);
+            // as wide (tall) as the area that is left
+            if (modo == 1)
+                QCOMPARE(s->width(), a.width());
+            else
+                QCOMPARE(s->height(), a.height());
+            for (QMdiSubWindow *f : fisse)
+                QVERIFY2(!s->geometry().intersects(f->geometry()), qPrintable(f->windowTitle()));
+        }
     }
 };
 

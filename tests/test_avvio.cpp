@@ -5,8 +5,9 @@
 #include "archive/Archivio.h"
 #include "demo/GeneraDemo.h"
 #include "startup/Modulo1.h"
+#include "startup/Percorsi.h"
 #include "startup/Testo3D.h"
-#include "startup/gui/frmSplash.h"
+#include "mainwindow/gui/frmSplash.h"
 #include "appearance/gui/Immagini.h"
 #include "startup/gui/frm_Wait.h"
 #include "support/Supporto.h"
@@ -30,7 +31,27 @@ void azzeraGlobali()
 
 class TestAvvio : public QObject {
     Q_OBJECT
+    // the user's data folder of each test: never the real one
+    std::unique_ptr<QTemporaryDir> m_dati;
+    QString archivioNeiDati() const { return QDir(CartellaDatiUtente()).filePath(QStringLiteral("velmorin_cfr.mdb")); }
+
 private slots:
+    void init()
+    {
+        m_dati = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dati->path()));
+    }
+    void cleanup()
+    {
+        verificaScrittura = nullptr;
+        rsParametri.reset();
+        dbArchivio().chiudi();
+        const auto finestre = QApplication::topLevelWidgets();
+        for (QWidget *w : finestre)
+            if (!qobject_cast<gui::frm_Wait *>(w))
+                delete w;
+    }
+
     void leggiParametri_data()
     {
         QTest::addColumn<QStringList>("righe");   // name, value, name, value...
@@ -110,8 +131,9 @@ private slots:
     {
         QTemporaryDir dir;
         impostazioni::usaFileIni(dir.filePath(QStringLiteral("v.ini")));
-        // no archive at all in the folder: a refused instance must not even look for it
-        BloccoIstanza prima(dir.path());
+        // no archive anywhere: a refused instance must neither look for it nor offer to make one
+        // (the lock guards the archive the program would use: here the data folder's)
+        BloccoIstanza prima(archivioNeiDati());
         QVERIFY(prima.acquisisci());
         test::RegistroMessaggi msg;
         QCOMPARE(gui::Main(dir.path()), 0);
@@ -121,13 +143,27 @@ private slots:
         QCOMPARE(msg.messaggi[0].icona, int(vbExclamation));
         QVERIFY(!dbArchivio().aperto());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("velmorin_cfr.mdb"))));
+        QVERIFY(!QFileInfo::exists(CartellaDatiUtente()));
+    }
+
+    // One instance per archive: the lock is the archive's, whatever path spells it.
+    void bloccoPerArchivio()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.mdb"));
+        QVERIFY(QFile(a).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(a, dir.filePath(QStringLiteral("collegamento.mdb"))));
+        BloccoIstanza prima(a);
+        QVERIFY(prima.acquisisci());
+        QVERIFY(!BloccoIstanza(dir.filePath(QStringLiteral("collegamento.mdb"))).acquisisci());
+        QVERIFY(!BloccoIstanza(dir.filePath(QStringLiteral("./sotto/../a.mdb"))).acquisisci());
+        QVERIFY(BloccoIstanza(dir.filePath(QStringLiteral("b.mdb"))).acquisisci());
     }
 
     void archivioNonApribile_data()
     {
         QTest::addColumn<QByteArray>("file");          // empty: no file
         QTest::addColumn<QString>("password");
-        QTest::newRow("mancante") << QByteArray() << QString();
         QTest::newRow("password errata") << QByteArray("crea") << QStringLiteral("sbagliata");
         QTest::newRow("non un archivio") << QByteArray("questo non e' un archivio\n").repeated(100) << QString();
         QTest::newRow("sqlite in chiaro") << QByteArray("chiaro") << QString();
@@ -172,7 +208,85 @@ private slots:
         QVERIFY(!msg.ultimoTesto().contains(QStringLiteral("K72806314T")));
         QVERIFY(!dbArchivio().aperto());
         QCOMPARE(contenuto(percorso), prima);                 // untouched, byte for byte
-        QCOMPARE(QFileInfo::exists(percorso), !file.isEmpty());
+        QVERIFY(QFileInfo::exists(percorso));
+    }
+
+    // With no archive anywhere the first start offers the demo archive in the data folder.
+    void primoAvvio_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("sì") << int(vbYes);
+        QTest::newRow("no") << int(vbNo);
+    }
+    void primoAvvio()
+    {
+        QFETCH(int, risposta);
+        QTemporaryDir programma;
+        impostazioni::usaFileIni(programma.filePath(QStringLiteral("v.ini")));
+        test::RegistroMessaggi msg;
+        msg.accoda(risposta);
+        const int esito = gui::Main(programma.path());
+        QCOMPARE(msg.messaggi.size(), 1);
+        QCOMPARE(msg.messaggi[0].pulsanti, int(vbYesNo));
+        QCOMPARE(msg.messaggi[0].icona, int(vbQuestion));
+        QVERIFY(msg.messaggi[0].testo.startsWith(QStringLiteral("Non trovo nessun archivio.\rCreare l'archivio dimostrativo")));
+        QVERIFY(msg.messaggi[0].testo.contains(archivioNeiDati()));
+        QVERIFY(QDir(programma.path()).entryList({QStringLiteral("*.mdb*")}, QDir::Files).isEmpty());
+        if (risposta == vbNo) {
+            QCOMPARE(esito, 0);
+            QVERIFY(!QFileInfo::exists(CartellaDatiUtente()));
+            QVERIFY(!dbArchivio().aperto());
+            return;
+        }
+        QCOMPARE(esito, -1);
+        QCOMPARE(PercorsoDatabase, archivioNeiDati());
+        QVERIFY(dbArchivio().aperto());
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), RecordArchivioDemo);
+        // the update folder waits beside it
+        QCOMPARE(PercorsoAggiornamento, QDir(CartellaDatiUtente()).filePath(QStringLiteral("Aggiornamento")));
+        QVERIFY(QFileInfo(PercorsoAggiornamento).isDir());
+    }
+
+    // An archive named on the command line that is not there is reported, never made.
+    void archivioIndicatoMancante()
+    {
+        QTemporaryDir programma;
+        impostazioni::usaFileIni(programma.filePath(QStringLiteral("v.ini")));
+        CreaArchivioDemo(programma.filePath(QStringLiteral("velmorin_cfr.mdb")), impostazioni::passwordArchivio(), 5);
+        const QString indicato = programma.filePath(QStringLiteral("altro/mio.mdb"));
+        test::RegistroMessaggi msg;
+        QCOMPARE(gui::Main(programma.path(), indicato), 1);
+        QCOMPARE(msg.messaggi.size(), 1);
+        QVERIFY(msg.ultimoTesto().startsWith(QStringLiteral("Impossibile aprire l'archivio\r") + indicato));
+        QVERIFY(!QFileInfo::exists(indicato));
+        QVERIFY(!QFileInfo::exists(programma.filePath(QStringLiteral("altro"))));
+    }
+
+    // An archive beside a read-only program is copied into the data folder once and opened
+    // there; the original stays as it was.
+    void copiaDaProgrammaDiSolaLettura()
+    {
+        QTemporaryDir programma;
+        impostazioni::usaFileIni(programma.filePath(QStringLiteral("v.ini")));
+        const QString originale = programma.filePath(QStringLiteral("velmorin_cfr.mdb"));
+        CreaArchivioDemo(originale, impostazioni::passwordArchivio(), 7);
+        const QByteArray byte = contenuto(originale);
+        verificaScrittura = [&](const QString &c) { return QDir::cleanPath(c) != QDir::cleanPath(programma.path()); };
+        test::RegistroMessaggi msg;
+        QCOMPARE(gui::Main(programma.path()), -1);
+        QCOMPARE(msg.messaggi.size(), 1);
+        QCOMPARE(msg.messaggi[0].icona, int(vbInformation));
+        QVERIFY(msg.messaggi[0].testo.contains(archivioNeiDati()));
+        QCOMPARE(PercorsoDatabase, archivioNeiDati());
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), 7);
+        dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN"));   // the program writes the copy...
+        dbArchivio().chiudi();
+        QCOMPARE(contenuto(originale), byte);                           // ...never the original
+        // the next start opens the copy without a word
+        test::RegistroMessaggi poi;
+        QCOMPARE(gui::Main(programma.path()), -1);
+        QVERIFY(poi.messaggi.isEmpty());
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN")).toInt(), 0);
     }
 
     void finestraDiAttesa()
@@ -209,11 +323,9 @@ private slots:
         QVERIFY(dbArchivio().aperto());
         QCOMPARE(TitoloApp, QStringLiteral("ORSALIND ") + QStringLiteral(VELMORIN_AZIENDA));
         QCOMPARE(ParSfondo, 1);
+        // the data folder has none: the archive beside the (writable) program folder
         QCOMPARE(PercorsoDatabase, QDir(dir.path()).filePath(QStringLiteral("velmorin_cfr.mdb")));
-        dbArchivio().chiudi();
-        const auto finestre = QApplication::topLevelWidgets();
-        for (QWidget *w : finestre)
-            delete w;
+        QVERIFY(!QFileInfo::exists(CartellaDatiUtente()));
     }
 };
 

@@ -132,6 +132,33 @@ private slots:
         QCOMPARE(dbArchivio().valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneSchema());
     }
 
+    // An archive outside the program folder (the user's data folder, or --archivio) is compacted
+    // where it is, its copy beside it; the program folder is not touched.
+    void archivioFuoriDallaCartellaDelProgramma()
+    {
+        test::ArchivioProva a(300);
+        dbArchivio().chiudi();
+        const QString dati = a.cartella() + QStringLiteral("dati/");
+        QVERIFY(QDir().mkpath(dati));
+        QVERIFY(QFile::rename(a.percorso(), dati + NomeDatabase));
+        PercorsoDatabase = dati + NomeDatabase;
+        ApriArchivio();
+        dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN WHERE rowid % 2 = 0"));
+        const QString prima = impronta();
+        const qint64 dimensionePrima = QFileInfo(PercorsoDatabase).size();
+        QString scritto;
+        dopoEsportazioneCompattazione = [&](const QString &destinazione) { scritto = destinazione; };
+        test::RegistroMessaggi msg;
+        QVERIFY(CompattaDatabase());
+        QCOMPARE(msg.messaggi.size(), 1);     // only the question
+        QCOMPARE(scritto, dati + NomeDatabaseTmp);
+        QVERIFY(QFileInfo(PercorsoDatabase).size() < dimensionePrima);
+        QVERIFY(!QFileInfo::exists(a.cartella() + NomeDatabase));
+        QVERIFY(!QFileInfo::exists(a.cartella() + NomeDatabaseTmp));
+        ApriArchivio();
+        QCOMPARE(impronta(), prima);
+    }
+
     void fallita()
     {
         test::ArchivioProva a(200);

@@ -9,11 +9,11 @@
 
 #include "archive/Recordset.h"
 #include "geo/Geo.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/gui/Bussola.h"
 #include "records/Dettaglio.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/frmDataGrid.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
@@ -135,7 +135,7 @@ private slots:
         QTest::addColumn<bool>("navigazione");
         QTest::newRow("Visualizza") << "Visualizza" << false << "" << false << true;
         QTest::newRow("Inserisci") << "Inserisci" << false << "AN" << true << true;
-        QTest::newRow("Inserisci, creazione") << "Inserisci" << true << "" << true << true;
+        QTest::newRow("Inserisci, creazione") << "Inserisci" << true << "N" << true << true;
         QTest::newRow("Aggiorna") << "Aggiorna" << false << "UN" << true << true;
         QTest::newRow("Elimina") << "Elimina" << false << "EN" << false << false;
     }
@@ -334,10 +334,10 @@ private slots:
         QVERIFY(vivo && d->isVisible());
         QCOMPARE(m_messaggi->messaggi.size(), 3);
         QCOMPARE(test::ContenutoCallbook(), prima);
-        // an empty callsign is refused by the archive
+        // an empty callsign is refused, in Italian
         scrivi(d->txtFields[CampoNominativo], QStringLiteral("   "));
         QVERIFY(!d->muovi(frmDettaglio::Movimento::Primo));
-        QVERIFY(m_messaggi->ultimoTesto().startsWith(QStringLiteral("Errore: ")));
+        QCOMPARE(m_messaggi->ultimoTesto(), QStringLiteral("Il NOMINATIVO è obbligatorio: il record non è stato salvato."));
         QCOMPARE(test::ContenutoCallbook(), prima);
         // corrected, it is saved (callsign trimmed, capitals) and the close goes through
         bool finito = false, salvato = false;
@@ -375,16 +375,22 @@ private slots:
         test::InserisciRiga({"IQ2TMP", "TEMPORANEO", "", "", "", "", "", "", "", "", "", ""});
         frmDettaglio *d = apri(AttivitaAggiorna, QStringLiteral(" WHERE COGNOME = ?"), {QStringLiteral("TEMPORANEO")});
         QCOMPARE(d->txtFields[CampoNominativo]->text(), QStringLiteral("IQ2TMP"));
-        // an edit in progress when the row goes: the save is refused, the typed data stays
+        // an edit in progress when the row goes: the typed data stays until the user saves, then
+        // the loss is told once and the window closes
         scrivi(d->txtFields[CampoNome], QStringLiteral("PIERO"));
         dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IQ2TMP'"));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(d->txtFields[CampoNome]->text(), QStringLiteral("PIERO"));
+        QPointer<frmDettaglio> vivo(d);
         d->cmdUpdate_Click();
-        QCOMPARE(m_messaggi->ultimoTesto(), QStringLiteral("Errore: 3167 Il record è stato eliminato."));
-        QCOMPARE(d->txtFields[CampoNome]->text(), QStringLiteral("PIERO"));
+        QCOMPARE(m_messaggi->ultimoTesto(),
+                 QStringLiteral("Il record IQ2TMP è stato eliminato da un'altra finestra.\rLe modifiche non salvate di "
+                                "questa finestra vanno perse."));
+        QCOMPARE(m_messaggi->messaggi.size(), 1);
         QCOMPARE(test::ContaRighe(QStringLiteral("NOMINATIVO = 'IQ2TMP'")), 0);
-        d->cmdAnnulla_Click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!vivo);
 
         // shown and not edited: it reads as deleted
         test::InserisciRiga({"IQ2TMP", "TEMPORANEO", "", "", "", "", "", "", "", "", "", ""});
@@ -476,15 +482,15 @@ private slots:
         QCOMPARE(d->windowTitle(), QStringLiteral("Inserimento Utente non in archivio"));
         QCOMPARE(d->txtFields[CampoNominativo]->text(), QStringLiteral("IQ5NEW"));
         QVERIFY(d->txtFields[CampoNominativo]->isReadOnly());
-        QVERIFY(!d->cmdAdd->isVisible() && !d->cmdAnnulla->isVisible());
+        // no new record in creation mode; the way back is there
+        QVERIFY(!d->cmdAdd->isVisible() && d->cmdAnnulla->isVisible());
         bool finito = false;
         connect(d, &frmDettaglio::finished, this, [&] { finito = true; });
-        // only the callsign: refused, by the button and by the frame
+        // only the callsign: "&Chiudi" asks for the data
         QVERIFY(!d->ChiudiForm());
         QCOMPARE(m_messaggi->ultimoTesto(), QStringLiteral("Dati inseriti non validi!"));
         QCOMPARE(m_messaggi->messaggi.last().icona, int(vbCritical));
         QCOMPARE(d->focusWidget(), d->txtFields[CampoCognome]);
-        QVERIFY(!d->close());
         QVERIFY(d->isVisible());
         QVERIFY(!finito);
         QCOMPARE(test::ContenutoCallbook(), prima);
@@ -583,7 +589,17 @@ private slots:
         QCOMPARE(PrimoCampoVuoto({"A", "", "IQ0X"}), 1);
         QCOMPARE(PrimoCampoVuoto({"A", "B"}), -1);
         QCOMPARE(MessaggioSalvataggio(DbError(ErrDuplicato, "x")), QStringLiteral("OM già presente in archivio!"));
-        QCOMPARE(MessaggioSalvataggio(DbError(19, "NOMINATIVO vuoto")), QStringLiteral("Errore: 19 NOMINATIVO vuoto"));
+        QCOMPARE(MessaggioSalvataggio(DbError(19, "NOMINATIVO vuoto")),
+                 QStringLiteral("Il NOMINATIVO è obbligatorio: il record non è stato salvato."));
+        // anything else: a sentence, the engine's number and text on a line of details
+        QCOMPARE(MessaggioSalvataggio(DbError(13, "database or disk is full")),
+                 QStringLiteral("Il record non è stato salvato: l'archivio non lo ha accettato.\r"
+                                "Dettagli: errore 13, database or disk is full"));
+        QVERIFY(LocatorAccettabile(QString()));
+        QVERIFY(LocatorAccettabile(QStringLiteral("jn61fv")));
+        QVERIFY(LocatorAccettabile(QStringLiteral("JN61")));
+        QVERIFY(!LocatorAccettabile(QStringLiteral("ZZ99")));
+        QVERIFY(!LocatorAccettabile(QStringLiteral("JN6")));
         const EsitoCap e = CercaCap(dbArchivio(), QStringLiteral("00100"), QString(), QStringLiteral("XX"), QString());
         QVERIFY(e.eseguita);
         QCOMPARE(e.citta, QStringLiteral("ROMA"));

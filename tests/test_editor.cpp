@@ -1,6 +1,8 @@
 // The editor's rules without its window: numbering, find and replace positions, letter case,
 // formatting toggles, bullets, the font of a selection, plain text decoding, file formats,
-// the RTF and OpenDocument readers, saving through a save file.
+// the RTF and OpenDocument readers and their limits, the nesting of HTML, the RTF writer,
+// pictures beside a document, saving through a save file.
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -13,9 +15,13 @@
 #include <QTextList>
 #include <QtTest>
 
+#include "editor/AnnidamentoHtml.h"
 #include "editor/ComandiTesto.h"
 #include "editor/FileDocumento.h"
 #include "editor/LettoreRtf.h"
+#include "editor/ScrittoreRtf.h"
+#include "support/PipeProva.h"
+#include "support/ZipProva.h"
 
 using namespace vel;
 
@@ -94,6 +100,71 @@ QList<QTextImageFormat> immagini(const QTextDocument &doc)
         if (t.formato.isImageFormat())
             l.append(t.formato.toImageFormat());
     return l;
+}
+
+// An OpenDocument text whose body is the text given (and a bold text style "B").
+QByteArray odt(const QByteArray &corpo, const QList<QPair<QString, QByteArray>> &altre = {})
+{
+    const QByteArray contenuto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">"
+        "<office:automatic-styles><style:style style:name=\"B\" style:family=\"text\">"
+        "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>"
+        "<office:body><office:text>"
+        + corpo + "</office:text></office:body></office:document-content>";
+    QList<QPair<QString, QByteArray>> voci{{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                           {"content.xml", contenuto}};
+    voci += altre;
+    return test::zipInMemoria(voci);
+}
+
+QByteArray png(const QImage &img)
+{
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return dati;
+}
+
+// A small PNG whose header declares a picture of that size (its pixels are not there).
+QByteArray pngDichiarato(quint32 larghezza, quint32 altezza)
+{
+    QByteArray dati = png(QImage(1, 1, QImage::Format_RGB32));
+    auto metti = [&](int posizione, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            dati[posizione + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    metti(16, larghezza);
+    metti(20, altezza);
+    // the header's CRC-32, over its type and data
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= static_cast<quint8>(dati.at(i));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    metti(29, ~crc);
+    return dati;
+}
+
+// Changes of format in a paragraph.
+int cambiDiFormato(const QTextBlock &b)
+{
+    int cambi = 0;
+    int prima = -1;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormatIndex() != prima) {
+            prima = it.fragment().charFormatIndex();
+            ++cambi;
+        }
+    return cambi;
 }
 
 } // namespace
@@ -374,14 +445,18 @@ private slots:
         QTest::newRow("odt") << "/x/Lettera.ODT" << int(FormatoScrittura::Odt);
         QTest::newRow("txt") << "/x/note.txt" << int(FormatoScrittura::Testo);
         QTest::newRow("no extension") << "/x/lettera" << int(FormatoScrittura::Html);
-        QTest::newRow("rtf name") << "/x/vecchio.rtf" << int(FormatoScrittura::Html);
+        QTest::newRow("rtf") << "/x/vecchio.RTF" << int(FormatoScrittura::Rtf);
+        QTest::newRow("markdown, read only") << "/x/note.md" << int(FormatoScrittura::Nessuno);
         QTest::newRow("folder with a dot") << "/x.odt/lettera" << int(FormatoScrittura::Html);
+        QTest::newRow("a format not written") << "/x/lettera.doc" << int(FormatoScrittura::Nessuno);
+        QTest::newRow("a dot in the name") << "/x/lettera.2024" << int(FormatoScrittura::Nessuno);
     }
     void formatiDeiNomi()
     {
         QFETCH(QString, nome);
         QFETCH(int, scrittura);
         QCOMPARE(int(formatoScrittura(nome)), scrittura);
+        QCOMPARE(nomeScrivibile(nome), scrittura != int(FormatoScrittura::Nessuno));
     }
 
     void formatiLetti_data()
@@ -412,8 +487,10 @@ private slots:
     {
         const QByteArray rtf = leggi(QFINDTESTDATA("dati/editor/prova.rtf"));
         QVERIFY(!rtf.isEmpty());
-        QTextDocument doc;
-        caricaDocumento(doc, rtf, QStringLiteral("/x/prova.rtf"));
+        DocumentoEditor doc;
+        const EsitoLettura esito = caricaDocumento(doc, rtf, QStringLiteral("/x/prova.rtf"));
+        QVERIFY(esito.letto);
+        QVERIFY(!esito.fedele);   // fonts, styles and the rest are left out
         QCOMPARE(doc.toPlainText(),
                  QString("Questo grassetto, questo corsivo, questo rosso.\n"
                          "Perchè no? sottolineato e barrato, grande.\n"
@@ -456,6 +533,10 @@ private slots:
         QTest::newRow("typographic words") << QByteArray("{\\rtf1 \\lquote x\\rquote \\emdash}") << QString("‘x’—");
         QTest::newRow("unbalanced braces") << QByteArray("{\\rtf1 a}}}b") << QString("ab");
         QTest::newRow("truncated") << QByteArray("{\\rtf1 a\\'e") << QString("a");
+        QTest::newRow("control characters and paragraph marks in the text")
+            << QByteArray("{\\rtf1 a\\'00\\'0a\\'0d\\u8233?\\u0 \\u-559?\\u65532?b\\'09c}") << QString("ab\tc");
+        QTest::newRow("groups nested deeper than a thousand")
+            << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "\\b a" + QByteArray(100000, '}') + "b}" << QString("ab");
     }
     void rtfCasiParticolari()
     {
@@ -502,12 +583,12 @@ private slots:
         const QString html = dir.filePath("lettera.html");
         QVERIFY(salvaDocumento(doc, html, true));
         const QByteArray datiHtml = leggi(html);
+        DocumentoEditor html2;
         QVERIFY(datiHtml.endsWith("</html>\r\n"));
         QVERIFY(datiHtml.contains("data:image/png;base64,"));
         QVERIFY(datiHtml.contains("font-weight"));
         QVERIFY(datiHtml.contains("Perch\xC3\xA8"));
-        QTextDocument html2;
-        caricaDocumento(html2, datiHtml, html);
+        QVERIFY(caricaDocumento(html2, datiHtml, html).fedele);
         QCOMPARE(html2.toPlainText(), doc.toPlainText());
         QCOMPARE(formatoDi(html2, "grassetto").fontWeight(), int(QFont::Bold));
         QCOMPARE(immagini(html2).size(), 1);
@@ -527,8 +608,9 @@ private slots:
         QVERIFY(datiOdt.startsWith("PK"));
         QVERIFY(salvaDocumento(doc, odt, false));
         QCOMPARE(leggi(odt), datiOdt);
-        QTextDocument odt2;
-        caricaDocumento(odt2, datiOdt, odt);
+        DocumentoEditor odt2;
+        const EsitoLettura esito = caricaDocumento(odt2, datiOdt, odt);
+        QVERIFY(esito.letto && esito.fedele);
         QCOMPARE(odt2.toPlainText(), doc.toPlainText());
         QCOMPARE(formatoDi(odt2, "grassetto").fontWeight(), int(QFont::Bold));
         QCOMPARE(formatoDi(odt2, "grassetto").foreground().color(), QColor(200, 0, 0));
@@ -555,8 +637,8 @@ private slots:
         c.insertText(QStringLiteral("fine"));
         QTemporaryDir dir;
         QVERIFY(salvaDocumento(doc, dir.filePath("e.odt"), false));
-        QTextDocument letto;
-        caricaDocumento(letto, leggi(dir.filePath("e.odt")), dir.filePath("e.odt"));
+        DocumentoEditor letto;
+        QVERIFY(caricaDocumento(letto, leggi(dir.filePath("e.odt")), dir.filePath("e.odt")).letto);
         QCOMPARE(letto.toPlainText(), doc.toPlainText());
         QCOMPARE(letto.blockCount(), 4);
         QVERIFY(letto.findBlockByNumber(1).textList());
@@ -565,11 +647,78 @@ private slots:
         QCOMPARE(letto.findBlockByNumber(3).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignHCenter));
     }
 
-    void unFileNonOdtConQuelNomeSiLeggeComeTesto()
+    void unOdtIlleggibileNonSiApre_data()
     {
-        QTextDocument doc;
-        caricaDocumento(doc, QByteArray("PK\x03\x04 not a zip"), QStringLiteral("/x/finto.odt"));
-        QVERIFY(doc.toPlainText().startsWith("PK"));
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<QString>("motivo");
+        const QString illeggibile = "not an OpenDocument text the editor can read";
+        QTest::newRow("no zip") << QByteArray("PK\x03\x04 not a zip") << illeggibile;
+        // content.xml of random bytes, as a file protected by a password holds
+        QTest::newRow("random content.xml")
+            << test::zipInMemoria({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", test::byteCasuali(4000)}})
+            << illeggibile;
+        QTest::newRow("no content.xml") << test::zipInMemoria({{"mimetype", "application/vnd.oasis.opendocument.text"}})
+                                        << illeggibile;
+        QTest::newRow("no text body") << test::zipInMemoria({{"content.xml", "<?xml version=\"1.0\"?><a/>"}}) << illeggibile;
+        // 17 MB of text in 17 KB: refused while unpacking, never held whole
+        QTest::newRow("inflated content") << odt("<text:p>" + QByteArray(17 * 1024 * 1024, 'a') + "</text:p>")
+                                          << "unpacks to more than 16 MB";
+    }
+    void unOdtIlleggibileNonSiApre()
+    {
+        QFETCH(QByteArray, dati);
+        QFETCH(QString, motivo);
+        DocumentoEditor doc;
+        const EsitoLettura esito = caricaDocumento(doc, dati, QStringLiteral("/x/lettera.odt"));
+        QVERIFY(!esito.letto);
+        QVERIFY2(esito.errore.contains(motivo), qPrintable(esito.errore));
+        QVERIFY(!doc.toPlainText().startsWith("PK"));   // never its raw bytes
+    }
+
+    void limitiDiUnOdt()
+    {
+        // a run of blanks counts at most a thousand (two billion asked)
+        DocumentoEditor spazi;
+        EsitoLettura esito = caricaDocumento(spazi, odt("<text:p>a<text:s text:c=\"2000000000\"/>b</text:p>"), "/x/s.odt");
+        QVERIFY(esito.letto);
+        QCOMPARE(spazi.toPlainText(), "a" + QString(1000, ' ') + "b");
+
+        // 10,000 alternating bold and plain runs in one paragraph: the text whole, the formats
+        // up to the limit, and the document never saved over its file
+        QByteArray corpo = "<text:p>";
+        for (int i = 0; i < 5000; ++i)
+            corpo += "<text:span text:style-name=\"B\">a</text:span>a";
+        DocumentoEditor tratti;
+        esito = caricaDocumento(tratti, odt(corpo + "</text:p><text:p>dopo</text:p>"), "/x/t.odt");
+        QVERIFY(esito.letto);
+        QVERIFY(!esito.fedele);
+        QCOMPARE(tratti.toPlainText(), QString(10000, 'a') + "\ndopo");
+        QCOMPARE(cambiDiFormato(tratti.firstBlock()), LimiteTratti);
+        QCOMPARE(formatoDi(tratti, "aa").fontWeight(), int(QFont::Bold));
+
+        // twenty references to one picture: decoded once, one name in the document
+        QImage foto(400, 300, QImage::Format_RGB32);
+        foto.fill(QColor(20, 120, 220));
+        QByteArray riferimenti = "<text:p>";
+        for (int i = 0; i < 20; ++i)
+            riferimenti += "<draw:frame svg:width=\"2cm\" svg:height=\"1.5cm\"><draw:image xlink:href=\"Pictures/f.png\"/></draw:frame>";
+        DocumentoEditor figure;
+        esito = caricaDocumento(figure, odt(riferimenti + "</text:p>", {{"Pictures/f.png", png(foto)}}), "/x/f.odt");
+        QVERIFY(esito.letto);
+        QCOMPARE(figure.toPlainText(), QString(20, QChar::ObjectReplacementCharacter));
+        const QList<QTextImageFormat> img = immagini(figure);   // the same picture side by side: one run
+        QCOMPARE(img.size(), 1);
+        QVERIFY(img.first().name().startsWith("data:image/png;base64,"));
+        QCOMPARE(figure.pixelDecodificati(), qint64(400) * 300 * 4);
+
+        // a picture that would take more than the budget decoded is left out, the text stays
+        DocumentoEditor troppe;
+        esito = caricaDocumento(troppe, odt("<text:p>x<draw:frame><draw:image xlink:href=\"Pictures/e.png\"/></draw:frame>y</text:p>",
+                                            {{"Pictures/e.png", pngDichiarato(30000, 30000)}}),
+                                "/x/e.odt");
+        QVERIFY(esito.letto);
+        QCOMPARE(troppe.toPlainText(), QString("xy"));
+        QCOMPARE(troppe.pixelDecodificati(), qint64(0));
     }
 
     void leImmaginiCollegateEntranoNelDocumento()
@@ -578,8 +727,8 @@ private slots:
         QVERIFY(immagineDiProva().save(dir.filePath("foto.png")));
         const QString html = dir.filePath("pagina.html");
         scrivi(html, "<html><body><p>prima <img src=\"foto.png\"> dopo <img src=\"manca.png\"></p></body></html>");
-        QTextDocument doc;
-        caricaDocumento(doc, leggi(html), html);
+        DocumentoEditor doc;
+        QVERIFY(caricaDocumento(doc, leggi(html), html).letto);
         const QList<QTextImageFormat> img = immagini(doc);
         QCOMPARE(img.size(), 2);
         QVERIFY(img.at(0).name().startsWith("data:image/png;base64,"));
@@ -605,6 +754,186 @@ private slots:
         // a good write replaces the whole file
         QVERIFY(scriviFile(dir.filePath("file"), "nuovo"));
         QCOMPARE(leggi(dir.filePath("file")), QByteArray("nuovo"));
+    }
+
+    // ---- hostile and huge documents ---------------------------------------------------------------
+
+    void annidamentoHtml_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("profondita");
+        QTest::addColumn<int>("tabelle");
+        QTest::newRow("plain page") << "<html><body><p>a <b>b</b></p><p>c</p></body></html>" << 4 << 0;
+        QTest::newRow("paragraphs never closed") << "<body>" + QString("<p>x").repeated(5000) << 2 << 0;
+        QTest::newRow("list items never closed") << "<ul>" + QString("<li>x").repeated(5000) << 2 << 0;
+        QTest::newRow("cells and rows never closed") << "<table>" + QString("<tr><td>x<td>y").repeated(1000) << 3 << 1;
+        QTest::newRow("a cell without its table") << "<td>x" << 3 << 1;
+        QTest::newRow("empty elements") << QString("<br><img src=x><hr/><meta a=b><div/>").repeated(1000) << 0 << 0;
+        QTest::newRow("end tags without start tags") << QString("</div></table>").repeated(1000) + "<b>x</b>" << 1 << 0;
+        QTest::newRow("comments, doctype and scripts")
+            << "<!DOCTYPE html><!-- <div><div><div> --><script>'<div><div>'</script><style>p>a{}</style><i>x</i>" << 1 << 0;
+        QTest::newRow("quoted > in an attribute") << "<a title=\"1 > 0\"><b>x</b></a>" << 2 << 0;
+        QTest::newRow("inline elements closed by a paragraph") << "<p><b><i>x<p>y" << 3 << 0;
+        QTest::newRow("nested tables") << QString("<table><tr><td>").repeated(8) + "x" << 24 << 8;
+        QTest::newRow("tables side by side") << QString("<table><tr><td>x</td></tr></table>").repeated(50) << 3 << 1;
+        QTest::newRow("tables nested deeper than allowed") << QString("<table><tr><td>").repeated(5000) << 31 << 11;
+        QTest::newRow("nested divisions") << QString("<div>").repeated(100000) << 101 << 0;
+    }
+    void annidamentoHtml()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, profondita);
+        QFETCH(int, tabelle);
+        const MisuraHtml m = misuraHtml(html);
+        QCOMPARE(m.profondita, profondita);
+        QCOMPARE(m.tabelle, tabelle);
+    }
+
+    void unHtmlTroppoAnnidatoNonSiApre_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("5,000 nested tables") << "<html><body>" + QString("<table><tr><td>").repeated(5000) + "x"
+                                                    + QString("</td></tr></table>").repeated(5000) + "</body></html>"
+                                             << "its tables nest more than 10 levels deep";
+        QTest::newRow("100,000 nested divisions") << "<html><body>" + QString("<div>").repeated(100000) + "x"
+                                                         + QString("</div>").repeated(100000) + "</body></html>"
+                                                  << "its elements nest more than 100 levels deep";
+    }
+    void unHtmlTroppoAnnidatoNonSiApre()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, motivo);
+        DocumentoEditor doc;
+        const EsitoLettura esito = caricaDocumento(doc, html.toUtf8(), QStringLiteral("/x/pagina.html"));
+        QVERIFY(!esito.letto);
+        QCOMPARE(esito.errore, motivo);
+        // nesting at the limits still opens, and is laid out
+        DocumentoEditor limite;
+        const QString tabelle = QString("<table><tr><td>").repeated(10) + "x" + QString("<div>").repeated(69);
+        QVERIFY(caricaDocumento(limite, tabelle.toUtf8(), QStringLiteral("/x/pagina.html")).letto);
+        QVERIFY(limite.documentLayout()->documentSize().height() > 0);
+    }
+
+    void immaginiChePipeODispositivi()
+    {
+        // pictures of a page that are a named pipe and an endless device: never opened
+        QTemporaryDir dir;
+        test::PipeSenzaScrittore pipe(dir.filePath("fifo.png"));
+        QVERIFY(pipe.pronta());
+        QVERIFY(immagineDiProva().save(dir.filePath("vera.png")));
+        const QString html = dir.filePath("pagina.html");
+        scrivi(html, "<html><head><link rel=\"stylesheet\" href=\"fifo.png\"></head><body><p>a <img src=\"fifo.png\"> b "
+                     "<img src=\"/dev/zero\"> c <img src=\"vera.png\"></p></body></html>");
+        DocumentoEditor doc;
+        const EsitoLettura esito = caricaDocumento(doc, leggi(html), html);
+        QVERIFY(esito.letto);
+        QVERIFY(doc.documentLayout()->documentSize().height() > 0);   // laid out: every picture asked for
+        QVERIFY(!pipe.aperta());
+        const QList<QTextImageFormat> img = immagini(doc);
+        QCOMPARE(img.size(), 3);
+        QCOMPARE(img.at(0).name(), QString("fifo.png"));   // the links stay as they were
+        QCOMPARE(img.at(1).name(), QString("/dev/zero"));
+        QVERIFY(img.at(2).name().startsWith("data:image/png;base64,"));
+        // saved, the page keeps its links, never a picture in their place
+        QVERIFY(salvaDocumento(doc, dir.filePath("copia.html"), false));
+        const QByteArray copia = leggi(dir.filePath("copia.html"));
+        QVERIFY(copia.contains("src=\"fifo.png\""));
+        QVERIFY(copia.contains("src=\"/dev/zero\""));
+        QVERIFY(!pipe.aperta());
+    }
+
+    void rtfDiMoltiParagrafiETratti()
+    {
+        // 200,000 paragraphs come whole, one line each, and the last mark opens no line
+        DocumentoEditor doc;
+        EsitoLettura esito = caricaDocumento(doc, "{\\rtf1 " + QByteArray("line\\par ").repeated(200000) + "}", "/x/a.rtf");
+        QVERIFY(esito.letto);
+        QCOMPARE(doc.blockCount(), 200000);
+        QCOMPARE(doc.findBlockByNumber(199999).text(), QString("line"));
+        // bold and plain 40,000 times in one paragraph: the text whole, the formats up to the limit
+        DocumentoEditor tratti;
+        esito = caricaDocumento(tratti, "{\\rtf1 " + QByteArray("\\b a\\b0 a").repeated(20000) + "}", "/x/b.rtf");
+        QVERIFY(esito.letto);
+        QCOMPARE(tratti.toPlainText(), QString(40000, 'a'));
+        QCOMPARE(cambiDiFormato(tratti.firstBlock()), LimiteTratti);
+        // more paragraphs than a document may hold: refused
+        DocumentoEditor troppi;
+        esito = caricaDocumento(troppi, "{\\rtf1 " + QByteArray("\\par").repeated(LimiteParagrafi + 1) + " x}", "/x/c.rtf");
+        QVERIFY(!esito.letto);
+        QVERIFY2(esito.errore.contains("paragraphs"), qPrintable(esito.errore));
+    }
+
+    void testoCheNonETesto()
+    {
+        // bytes that are no text open as text but are never saved over their file
+        DocumentoEditor doc;
+        EsitoLettura esito = caricaDocumento(doc, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "/x/foto.txt");
+        QVERIFY(esito.letto);
+        QVERIFY(!esito.fedele);
+        esito = caricaDocumento(doc, "riga\r\naltra\tcon tab\f", "/x/note.txt");
+        QVERIFY(esito.letto);
+        QVERIFY(esito.fedele);
+        // more lines than a document may hold
+        esito = caricaDocumento(doc, QByteArray(LimiteParagrafi + 1, '\n'), "/x/righe.txt");
+        QVERIFY(!esito.letto);
+        QVERIFY2(esito.errore.contains("lines"), qPrintable(esito.errore));
+    }
+
+    void rtfScrittoERiletto()
+    {
+        DocumentoEditor doc;
+        QTextCursor c(&doc);
+        QTextCharFormat g;
+        g.setFontWeight(QFont::Bold);
+        QTextCharFormat rosso;
+        rosso.setForeground(QColor(200, 0, 0));
+        rosso.setFontItalic(true);
+        QTextCharFormat grande;
+        grande.setFontPointSize(18);
+        grande.setFontUnderline(true);
+        grande.setFontStrikeOut(true);
+        c.insertText(QStringLiteral("Perchè {graffe} \\ "));
+        c.insertText(QStringLiteral("grassetto"), g);
+        c.insertText(QStringLiteral(" "));
+        c.insertText(QStringLiteral("rosso"), rosso);
+        c.insertText(QStringLiteral("\tgrande") + QChar::LineSeparator + QStringLiteral("€ 😀"), grande);
+        QTextBlockFormat centro;
+        centro.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(centro);
+        c.insertText(QStringLiteral("centrato"));
+        c.insertBlock();
+        inserisciImmagine(c, immagineDiProva());
+
+        const QByteArray rtf = scriviRtf(doc);
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi"));
+        for (const char b : rtf)
+            QVERIFY(static_cast<unsigned char>(b) < 0x80);   // plain ASCII
+        QVERIFY(rtf.contains("\\qc"));
+        QVERIFY(rtf.contains("\\pngblip"));
+        DocumentoEditor letto;
+        QVERIFY(caricaDocumento(letto, rtf, "/x/lettera.rtf").letto);
+        QString atteso = doc.toPlainText();
+        atteso.remove(QChar::ObjectReplacementCharacter);   // pictures are for other readers
+        QCOMPARE(letto.toPlainText(), atteso);
+        QCOMPARE(formatoDi(letto, "grassetto").fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatoDi(letto, "Perch").fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatoDi(letto, "rosso").foreground().color(), QColor(200, 0, 0));
+        QVERIFY(formatoDi(letto, "rosso").fontItalic());
+        QCOMPARE(formatoDi(letto, "grande").fontPointSize(), 18.0);
+        QVERIFY(formatoDi(letto, "grande").fontUnderline());
+        QVERIFY(formatoDi(letto, "grande").fontStrikeOut());
+
+        // written by the name: an RTF file holds RTF; a name of a format not written gets nothing
+        QTemporaryDir dir;
+        QVERIFY(salvaDocumento(doc, dir.filePath("lettera.rtf"), true));
+        QVERIFY(leggi(dir.filePath("lettera.rtf")).startsWith("{\\rtf1"));
+        QString errore;
+        for (const char *nome : {"lettera.doc", "note.md"}) {
+            QVERIFY(!salvaDocumento(doc, dir.filePath(nome), false, &errore));
+            QCOMPARE(errore, QString("the editor writes only .html, .odt, .rtf, .txt files"));
+            QVERIFY(!QFile::exists(dir.filePath(nome)));
+        }
     }
 
     void testoDellaSelezione()

@@ -30,7 +30,9 @@
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/frmMain.h"
 #include "startup/Modulo1.h"
+#include "support/PipeProva.h"
 #include "support/Supporto.h"
+#include "support/ZipProva.h"
 
 using namespace vel;
 using namespace vel::gui;
@@ -415,6 +417,183 @@ private slots:
         QCOMPARE(f->Modificato(), 1);
         QCOMPARE(f->NomeFile(), QString());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // ---- files that cannot be taken ----------------------------------------------------------------
+
+    void fileOstiliNonSiAprono_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("5,000 nested tables")
+            << "tabelle.html"
+            << QString("<html><body>%1x</body></html>").arg(QString("<table><tr><td>").repeated(5000)).toUtf8()
+            << "its tables nest more than 10 levels deep";
+        QTest::newRow("OpenDocument with a random content.xml")
+            << "protetto.odt"
+            << test::zipInMemoria({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", test::byteCasuali(4000)}})
+            << "it is not an OpenDocument text the editor can read (damaged, protected by a password, or another kind of file)";
+    }
+    void fileOstiliNonSiAprono()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, dati);
+        QFETCH(QString, motivo);
+        frmeditor *altro = nuovo();
+        scriviNellaCasella(altro, "non salvato altrove");
+        frmeditor *f = nuovo();
+        QVERIFY(scrivi(percorso("prima.txt"), "prima"));
+        m_daAprire << percorso("prima.txt");
+        f->mnuopen_Click();
+        QVERIFY(scrivi(percorso(nome), dati));
+        m_daAprire << percorso(nome);
+        f->mnuopen_Click();
+        QCOMPARE(m_messaggi->ultimoTesto(),
+                 "The file " + QDir::toNativeSeparators(percorso(nome)) + " was not opened: " + motivo + ".");
+        // the window keeps its document and its file; a save goes there, never over the other
+        QCOMPARE(f->documento()->toPlainText(), QString("prima"));
+        QCOMPARE(f->NomeFile(), percorso("prima.txt"));
+        QCOMPARE(f->windowTitle(), "Editor [" + percorso("prima.txt") + "]");
+        QVERIFY(f->mnusave_Click());
+        QCOMPARE(leggi(percorso(nome)), dati);
+        QCOMPARE(altro->documento()->toPlainText(), QString("non salvato altrove"));
+        QCOMPARE(altro->Modificato(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void pipeEDispositiviNonSiLeggono()
+    {
+        test::PipeSenzaScrittore pipe(percorso("fifo.html"));
+        QVERIFY(pipe.pronta());
+        frmeditor *f = nuovo();
+        scriviNellaCasella(f, "resta");
+        const QString nonRegolare = " it is not a regular file (a folder, a named pipe or a device).";
+        // Open
+        m_messaggi->accoda(vbNo);
+        m_daAprire << percorso("fifo.html");
+        f->mnuopen_Click();
+        QCOMPARE(m_messaggi->ultimoTesto(), "The file " + QDir::toNativeSeparators(percorso("fifo.html")) + " was not opened:" + nonRegolare);
+        if (QFile::exists("/dev/zero")) {
+            m_messaggi->accoda(vbNo);
+            m_daAprire << "/dev/zero";
+            f->mnuopen_Click();
+            QCOMPARE(m_messaggi->ultimoTesto(), "The file /dev/zero was not opened:" + nonRegolare);
+        }
+        QCOMPARE(f->documento()->toPlainText(), QString("resta"));
+        // Insert File
+        m_daAprire << percorso("fifo.html");
+        f->mnu_insertfile_Click();
+        QCOMPARE(m_messaggi->ultimoTesto(), "The file " + QDir::toNativeSeparators(percorso("fifo.html")) + " was not inserted:" + nonRegolare);
+        // a picture
+        m_daAprire << percorso("fifo.html");
+        f->Toolbar1_ButtonClick("image");
+        QCOMPARE(m_messaggi->ultimoTesto(), QString("Image Retrieve Error"));
+        QCOMPARE(f->documento()->toPlainText(), QString("resta"));
+        QVERIFY(!pipe.aperta());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void paginaConImmaginiCheSonoPipe()
+    {
+        test::PipeSenzaScrittore pipe(percorso("fifo.png"));
+        QVERIFY(pipe.pronta());
+        QVERIFY(scrivi(percorso("pagina.html"), "<html><body><p>prima <img src=\"fifo.png\"> in mezzo <img src=\"/dev/zero\"> dopo</p></body></html>"));
+        frmeditor *f = nuovo();
+        m_daAprire << percorso("pagina.html");
+        f->mnuopen_Click();
+        QCoreApplication::processEvents();   // shown and laid out: the pictures asked for
+        f->casellaInUso()->grab();
+        QCOMPARE(f->documento()->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("prima  in mezzo  dopo"));
+        QCOMPARE(f->NomeFile(), percorso("pagina.html"));
+        QVERIFY(!pipe.aperta());
+    }
+
+    void unRtfLungoSiCostruisceFuoriVista()
+    {
+        QVERIFY(scrivi(percorso("lungo.rtf"), "{\\rtf1 " + QByteArray("riga\\par ").repeated(2000) + "}"));
+        frmeditor *f = nuovo();
+        // the document on screen is never changed paragraph by paragraph: the new one is built
+        // apart and shown whole
+        int cambi = 0;
+        connect(f->documento(), &QTextDocument::contentsChange, this, [&cambi] { ++cambi; });
+        m_daAprire << percorso("lungo.rtf");
+        f->mnuopen_Click();
+        QCOMPARE(cambi, 0);
+        QCOMPARE(f->documento()->blockCount(), 2000);
+        QCOMPARE(f->casellaInUso()->document(), f->documento());
+        QCOMPARE(f->casellaInUso()->textCursor().position(), 0);
+        QCOMPARE(f->Modificato(), 0);
+        QVERIFY(!f->documento()->isUndoAvailable());
+        QVERIFY(!f->mnu_undo->isEnabled());
+        // the new document answers as the old one did: typing, undo, word wrap
+        scriviNellaCasella(f, "nuova ");
+        QCOMPARE(f->Modificato(), 1);
+        QVERIFY(f->mnu_undo->isEnabled());
+        f->mnu_wrap_Click();
+        QVERIFY(f->tmpeditor->toPlainText().startsWith("nuova riga\nriga"));
+        f->mnu_wrap_Click();
+        QCOMPARE(f->casellaInUso(), f->editor);
+        QVERIFY(f->editor->toPlainText().startsWith("nuova riga"));
+    }
+
+    void salvaComeRtfScriveRtf()
+    {
+        frmeditor *f = nuovo();
+        scriviNellaCasella(f, "ciao mondo");
+        seleziona(f, 5, 10);
+        f->mnubold_Click();
+        seleziona(f, 10, 10);
+        m_daSalvare << percorso("lettera.rtf");
+        QVERIFY(f->mnusaveas_Click());
+        QVERIFY(leggi(percorso("lettera.rtf")).startsWith("{\\rtf1"));
+        QVERIFY(leggi(percorso("lettera.rtf")).endsWith("}\n\r\n"));   // Save As adds CR LF
+        QCOMPARE(f->NomeFile(), percorso("lettera.rtf"));
+        // a later save writes the same file, without asking a name again
+        scriviNellaCasella(f, "! ");
+        QVERIFY(f->mnusave_Click());
+        QCOMPARE(m_chiesti, QStringList{"Save As"});
+        // read back formatted
+        m_daAprire << percorso("lettera.rtf");
+        f->mnuopen_Click();
+        QCOMPARE(f->documento()->toPlainText(), QString("ciao mondo! "));
+        QCOMPARE(formatoIn(f, 7).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatoIn(f, 2).fontWeight(), int(QFont::Normal));
+        // a name whose format the editor does not write: said, and nothing written
+        m_daSalvare << percorso("lettera.doc");
+        QVERIFY(!f->mnusaveas_Click());
+        QCOMPARE(m_messaggi->ultimoTesto(),
+                 "The file " + QDir::toNativeSeparators(percorso("lettera.doc")) + " was not written: the editor writes only "
+                 ".html, .odt, .rtf, .txt files, and the name must say which.");
+        QVERIFY(!QFile::exists(percorso("lettera.doc")));
+        QCOMPARE(f->NomeFile(), percorso("lettera.rtf"));
+    }
+
+    void unFileCheNonETestoNonSiSovrascrive()
+    {
+        const QByteArray binario("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+        QVERIFY(scrivi(percorso("foto.txt"), binario));
+        frmeditor *f = nuovo();
+        m_daAprire << percorso("foto.txt");
+        f->mnuopen_Click();
+        QCOMPARE(f->NomeFile(), percorso("foto.txt"));
+        QCOMPARE(f->Modificato(), 0);
+        // Ctrl+S without an edit asks a name: the file stays as it was
+        QVERIFY(!f->mnusave_Click());
+        QCOMPARE(m_chiesti, (QStringList{"Open", "Save As"}));
+        QCOMPARE(leggi(percorso("foto.txt")), binario);
+    }
+
+    void incollaHtmlTroppoAnnidato()
+    {
+        frmeditor *f = nuovo();
+        auto *dati = new QMimeData;
+        dati->setHtml("<html><body>" + QString("<table><tr><td>").repeated(5000) + "cella</body></html>");
+        dati->setText("solo testo");
+        QGuiApplication::clipboard()->setMimeData(dati);
+        f->casellaInUso()->paste();
+        QCOMPARE(f->documento()->toPlainText(), QString("solo testo"));
+        QGuiApplication::clipboard()->clear();
     }
 
     // ---- files -----------------------------------------------------------------------------------

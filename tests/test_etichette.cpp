@@ -11,7 +11,7 @@
 
 #include "archive/Recordset.h"
 #include "records/Etichette.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/StampaReport.h"
 #include "records/gui/frmEtichette.h"
 #include "startup/Modulo1.h"
@@ -39,6 +39,10 @@ void archivio(int quanti, int senza)
         test::InserisciRiga({QStringLiteral("IZ%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("BIANCHI"), QString(),
                              QString(), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM"), QString(),
                              QString(), QString(), QString(), QString()});
+    // a postcode without a town: no address either
+    test::InserisciRiga({QStringLiteral("IW9CAP"), QStringLiteral("NERI"), QStringLiteral("ADA"), QStringLiteral("VIA PO 1"),
+                         QStringLiteral("00100"), QString(), QStringLiteral("RM"), QString(), QString(), QString(), QString(),
+                         QString()});
     // not in the selection
     test::InserisciRiga({QStringLiteral("IW1AAA"), QStringLiteral("VERDI"), QStringLiteral("ANNA"), QStringLiteral("CORSO ITALIA 2"),
                          QStringLiteral("10100"), QStringLiteral("TORINO"), QStringLiteral("TO"), QString(), QString(),
@@ -105,8 +109,10 @@ private slots:
         QTest::newRow("spazi e senza provincia")
             << QStringList{" IK0ABC ", "  ROSSI ", "", " VIA  ROMA 3 ", "", "MILANO", ""}
             << QStringList{"IK0ABC", "ROSSI", "VIA ROMA 3", "MILANO"};
-        QTest::newRow("solo CAP") << QStringList{"IK0ABC", "ROSSI", "MARIO", "VIA ROMA 3", "20100", "", ""}
-                                  << QStringList{"IK0ABC", "MARIO ROSSI", "VIA ROMA 3", "20100"};
+        // a postcode without a town is not an address a letter reaches
+        QTest::newRow("solo CAP") << QStringList{"IK0ABC", "ROSSI", "MARIO", "VIA ROMA 3", "20100", "", "MI"} << QStringList{};
+        QTest::newRow("senza CAP") << QStringList{"IK0ABC", "ROSSI", "MARIO", "VIA ROMA 3", "", "MILANO", "MI"}
+                                   << QStringList{"IK0ABC", "MARIO ROSSI", "VIA ROMA 3", "MILANO (MI)"};
         QTest::newRow("senza via") << QStringList{"IK0ABC", "ROSSI", "MARIO", "  ", "20100", "MILANO", "MI"} << QStringList{};
         QTest::newRow("senza CAP né città") << QStringList{"IK0ABC", "ROSSI", "MARIO", "VIA ROMA 3", "", " ", "MI"}
                                             << QStringList{};
@@ -201,6 +207,14 @@ private slots:
         QVERIFY(testi.at(1).contains(QStringLiteral("VIA DELL'ORTO 25")));
         QVERIFY(!testi.join(QString()).contains(QStringLiteral("IZ0000")));
         QCOMPARE(MessaggioEtichette(25, 2), QStringLiteral("Etichette preparate: 25.\rNominativi senza indirizzo, saltati: 2."));
+        QCOMPARE(r.saltati, (QStringList{QStringLiteral("IZ0000"), QStringLiteral("IZ0001")}));
+        QCOMPARE(MessaggioEtichette(25, r.saltati),
+                 QStringLiteral("Etichette preparate: 25.\rNominativi senza indirizzo, saltati: 2 (IZ0000, IZ0001)."));
+        QStringList molti;
+        for (int i = 0; i < 32; ++i)
+            molti << QStringLiteral("IZ%1").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(ElencoSaltati(molti).endsWith(QStringLiteral("IZ0028, IZ0029 e altri 2")));
+        QCOMPARE(MessaggioEtichette(3, QStringList()), QStringLiteral("Etichette preparate: 3."));
     }
 
     // From a grid's rows: the dialog's choice (2x7 from the last label of a used sheet, to a PDF
@@ -223,7 +237,7 @@ private slots:
         StampaEtichette(sorgente, QStringLiteral("Griglia"));
         QCOMPARE(chiesteNumero, 3);
         QCOMPARE(chiesteSaltate, 1);
-        QCOMPARE(m_messaggi->ultimoTesto(), MessaggioEtichette(3, 1));
+        QCOMPARE(m_messaggi->ultimoTesto(), MessaggioEtichette(3, QStringList{QStringLiteral("IZ0000")}));
         const QVector<test::PaginaPdf> pagine = test::ParoleDelPdf(file);
         QCOMPARE(pagine.size(), 2);
         const FoglioEtichette &f = *FoglioPerCodice(QStringLiteral("2x7"));
@@ -248,6 +262,7 @@ private slots:
             dbArchivio().apriRecordset(test::BaseCallbook + QStringLiteral(" WHERE INDIRIZZO IS NULL"))));
         StampaEtichette(senza, QStringLiteral("Griglia"));
         QVERIFY(m_messaggi->ultimoTesto().startsWith(QStringLiteral("Nessuno dei nominativi ha un indirizzo")));
+        QVERIFY(m_messaggi->ultimoTesto().endsWith(QStringLiteral("Saltati: IZ0000.")));
         QCOMPARE(chiesteNumero, -1);
     }
 
@@ -269,6 +284,109 @@ private slots:
         QCOMPARE(s.destinazione, int(DestinazionePdf));
     }
 
+    // A long name or address goes on over more lines (a second one before the size shrinks) and
+    // never loses a word, on both sheets; every word stays inside its label.
+    void testiLunghi_data()
+    {
+        QTest::addColumn<QString>("foglio");
+        QTest::addColumn<int>("lunghezza");
+        for (const char *f : {"3x8", "2x7"})
+            for (int n : {40, 60, 100})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(f)).arg(n))) << QString::fromLatin1(f) << n;
+    }
+    void testiLunghi()
+    {
+        if (!test::PdfLeggibile())
+            QSKIP("pdftotext is not installed");
+        QFETCH(QString, foglio);
+        QFETCH(int, lunghezza);
+        // words of Italian names and streets up to that length
+        const auto testo = [lunghezza](const QStringList &parole) {
+            QString t;
+            for (int i = 0; t.size() < lunghezza; ++i)
+                t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + parole.at(i % parole.size());
+            return t.left(lunghezza).trimmed();
+        };
+        const QString via = testo({QStringLiteral("VIA"), QStringLiteral("DELLA"), QStringLiteral("REPUBBLICA"),
+                                   QStringLiteral("PARTIGIANA"), QStringLiteral("DI"), QStringLiteral("MONTEFIORINO"),
+                                   QStringLiteral("1944")});
+        const QString cognome = testo({QStringLiteral("SCARABELLI"), QStringLiteral("DE"), QStringLiteral("MONTEVECCHIO"),
+                                       QStringLiteral("ZANARDI"), QStringLiteral("LANDI")});
+        const auto e = EtichettaDi(QStringLiteral("IZ2BXT"), cognome, QStringLiteral("GIANFRANCESCO"), via,
+                                   QStringLiteral("27100"), QStringLiteral("PAVIA"), QStringLiteral("PV"));
+        QVERIFY(e);
+        const FoglioEtichette &f = *FoglioPerCodice(foglio);
+        // the long label second, beside a short one
+        const QVector<Etichetta> etichette{*EtichettaDi(QStringLiteral("IK0AAA"), QStringLiteral("ROSSI"), QStringLiteral("ADA"),
+                                                        QStringLiteral("VIA PO 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+                                                        QStringLiteral("RM")),
+                                           *e};
+        const QString file = m_uscita.filePath(QStringLiteral("lunghe.pdf"));
+        QString errore;
+        QVERIFY2(ScriviEtichettePdf(file, f, etichette, 1, &errore), qPrintable(errore));
+        const QVector<test::PaginaPdf> pagine = test::ParoleDelPdf(file);
+        QCOMPARE(pagine.size(), 1);
+        QVector<test::ParolaPdf> parole;
+        for (const test::ParolaPdf &w : pagine.first().parole) {
+            const int n = casella(f, w.riquadro.center());
+            // nothing outside the labels, nor reaching out of its own
+            QVERIFY2(n == 1 || n == 2, qPrintable(w.testo));
+            QCOMPARE(casella(f, w.riquadro.topLeft() + QPointF(0.2, 0.2)), n);
+            QCOMPARE(casella(f, w.riquadro.bottomRight() - QPointF(0.2, 0.2)), n);
+            if (n == 2)
+                parole << w;
+        }
+        std::sort(parole.begin(), parole.end(), [](const test::ParolaPdf &a, const test::ParolaPdf &b) {
+            return qAbs(a.riquadro.top() - b.riquadro.top()) > 1 ? a.riquadro.top() < b.riquadro.top()
+                                                                 : a.riquadro.left() < b.riquadro.left();
+        });
+        QStringList letto;
+        double altezzaCitta = 0, altezzaVia = 0;
+        for (const test::ParolaPdf &w : parole) {
+            letto << w.testo;
+            if (w.testo == QLatin1String("PAVIA"))
+                altezzaCitta = w.riquadro.height();
+            if (w.testo == QLatin1String("REPUBBLICA"))
+                altezzaVia = w.riquadro.height();
+        }
+        const QString tutto = letto.join(QLatin1Char(' '));
+        for (const QString &t : {QStringLiteral("IZ2BXT"), e->nome, e->indirizzo, e->localita})
+            QVERIFY2(tutto.contains(t), qPrintable(tutto + QStringLiteral(" / ") + t));
+        // 40 characters take two lines at the size of the other lines
+        if (lunghezza == 40)
+            QVERIFY2(qAbs(altezzaVia - altezzaCitta) < 0.5, qPrintable(QStringLiteral("%1 %2").arg(altezzaVia).arg(altezzaCitta)));
+    }
+
+    // No label: no file, not even an empty one, and the reason.
+    void nessunaEtichettaNessunFile()
+    {
+        const QString file = m_uscita.filePath(QStringLiteral("vuoto.pdf"));
+        QString errore;
+        QVERIFY(!ScriviEtichettePdf(file, *FoglioPerCodice(QStringLiteral("3x8")), {}, 1, &errore));
+        QCOMPARE(errore, QStringLiteral("nessuna etichetta da stampare"));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // velmorin-tool never writes its labels over the archive it reads.
+    void toolNonScriveSullArchivio()
+    {
+        archivio(2, 0);
+        QFile a(m_archivio->percorso());
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const QByteArray prima = a.readAll();
+        a.close();
+        QProcess p;
+        p.start(QStringLiteral(VELMORIN_TOOL_PATH),
+                {QStringLiteral("--impostazioni"), PercorsoApp + QStringLiteral("velmorin.ini"), QStringLiteral("etichette"),
+                 m_archivio->percorso(), PercorsoApp + QStringLiteral("./") + QFileInfo(m_archivio->percorso()).fileName(),
+                 QStringLiteral("--categoria"), QStringLiteral("12")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("scegliere un altro nome")));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), prima);
+    }
+
     // velmorin-tool etichette: the same selections as the search commands.
     void comandoDelTool_data()
     {
@@ -277,9 +395,14 @@ private slots:
         QTest::addColumn<QString>("uscita");   // stdout, or the start of stderr on a failure
         QTest::addColumn<int>("pagine");
         QTest::newRow("cerca, 3x8") << QStringList{"--cerca", "CITTA", "roma"} << 0
-                                    << QStringLiteral("Etichette: 25\nSenza indirizzo: 2\nFogli: 2\n") << 2;
+                                    << QStringLiteral("Etichette: 25\nSenza indirizzo: 2 (IZ0000, IZ0001)\nFogli: 2\n") << 2;
         QTest::newRow("cerca, 2x7") << QStringList{"--foglio", "2x7", "--cerca", "CITTA", "ROMA"} << 0
-                                    << QStringLiteral("Etichette: 25\nSenza indirizzo: 2\nFogli: 2\n") << 2;
+                                    << QStringLiteral("Etichette: 25\nSenza indirizzo: 2 (IZ0000, IZ0001)\nFogli: 2\n") << 2;
+        // no label at all: no file, status 1
+        QTest::newRow("solo senza indirizzo") << QStringList{"--cerca", "NOMINATIVO", "IZ*"} << 1
+                                              << QStringLiteral("Nessuno dei nominativi ha un indirizzo") << -1;
+        QTest::newRow("solo CAP") << QStringList{"--cerca", "NOMINATIVO", "IW9CAP"} << 1
+                                  << QStringLiteral("Nessuno dei nominativi ha un indirizzo") << -1;
         QTest::newRow("cerca, un nominativo") << QStringList{"--cerca", "NOMINATIVO", "IW1AAA"} << 0
                                               << QStringLiteral("Etichette: 1\nSenza indirizzo: 0\nFogli: 1\n") << 1;
         QTest::newRow("nessuno") << QStringList{"--cerca", "CITTA", "BARI"} << 1 << QStringLiteral("non in archivio") << -1;

@@ -12,6 +12,7 @@
 
 #include "geo/Geo.h"
 #include "geo/gui/frmBearingCalc.h"
+#include "records/gui/AperturaRecord.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/gui/Bussola.h"
 #include "records/gui/frmDettaglio.h"
@@ -117,6 +118,7 @@ class TestGeoGui : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { aperturaFinestre() = aperturaPredefinita(); }
     void bussolaPuntaAlBearing();
     void bussolaSenzaLocator();
     void controlliEDidascalie();

@@ -393,11 +393,11 @@ private slots:
             auto rs = dbArchivio().apriRecordset(sql);
             const int n = rs->fieldCount();
             QCOMPARE(rs->fieldName(1), QStringLiteral("COGNOME"));
-            QCOMPARE(rs->fieldName(n - 2), QStringLiteral("Data"));
+            QCOMPARE(rs->fieldName(n - 3), QStringLiteral("Data"));   // then Ora and the instant in UTC
             // by NominInQSO's callsign: the callbook's surname, Null without a callbook record
             QMap<QString, QVariant> cognomi;
             for (; !rs->eof(); rs->moveNext())
-                cognomi.insert(rs->text(n - 3), rs->value(1));
+                cognomi.insert(rs->text(n - 4), rs->value(1));
             QCOMPARE(cognomi.size(), 2);
             QCOMPARE(cognomi.value(QStringLiteral("IK0AAA")).toString(), QStringLiteral("ROSSI"));
             QVERIFY(cognomi.contains(QStringLiteral("I0ZZZ")) && cognomi.value(QStringLiteral("I0ZZZ")).isNull());
@@ -487,6 +487,68 @@ private slots:
         QCOMPARE(Database::inSqlite(sql, Dialetto::SQLite), sql);
         QCOMPARE(colonna(sql, {}, Dialetto::SQLite), (QStringList{"IK0AAA", "IK0AAB"}));
         QCOMPARE(colonna(sql), QStringList{"IK0AAA"});
+    }
+
+    // Digits outside ASCII (Arabic-Indic, full-width) are not numbers of the dialect: the
+    // translation looped on them for ever, allocating until memory ran out.
+    void cifreNonAscii_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("araba") << QStringLiteral("SELECT \u0661 FROM VELMORIN");
+        QTest::newRow("dopo una cifra") << QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE CAP = 1\u0662");
+        QTest::newRow("a larghezza piena") << QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE CAP = \uFF11");
+        QTest::newRow("dopo ?") << QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE CAP = ?\u0661");
+    }
+    void cifreNonAscii()
+    {
+        QFETCH(QString, sql);
+        test::ArchivioProva a;
+        const QString tradotta = jet::versoSqlite(sql);
+        QVERIFY2(tradotta.size() <= sql.size() + 20, qPrintable(tradotta.left(200)));
+        QVERIFY_THROWS_EXCEPTION(DbError, dbArchivio().apriRecordset(sql));
+    }
+
+    // Parentheses nested deeper than any statement needs are an engine error, not a stack overflow.
+    void annidamentoLimitato_data()
+    {
+        QTest::addColumn<QString>("sql");
+        const auto annidate = [](int n, const QString &apri, const QString &chiudi) -> QString {
+            return QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE CAP = ") + apri.repeated(n) + QStringLiteral("'1'")
+                + chiudi.repeated(n);
+        };
+        QTest::newRow("8000 parentesi") << annidate(8000, QStringLiteral("("), QStringLiteral(")"));
+        QTest::newRow("8000 non chiuse") << annidate(8000, QStringLiteral("("), QString());
+        QTest::newRow("8000 Left$") << annidate(8000, QStringLiteral("Left$("), QStringLiteral(", 5)"));
+        QTest::newRow("8000 sottoquery") << annidate(8000, QStringLiteral("(SELECT "), QStringLiteral(")"));
+        QString destre = QStringLiteral("SELECT * FROM VELMORIN AS T0");
+        for (int i = 1; i <= 8000; ++i)
+            destre += QStringLiteral(" RIGHT JOIN VELMORIN AS T%1 ON T%1.NOMINATIVO = T%2.NOMINATIVO").arg(i).arg(i - 1);
+        QTest::newRow("8000 RIGHT JOIN") << destre;
+    }
+    void annidamentoLimitato()
+    {
+        QFETCH(QString, sql);
+        try {
+            const QString tradotta = jet::versoSqlite(sql);
+            QFAIL(qPrintable(QStringLiteral("translated: ") + tradotta.left(200)));
+        } catch (const DbError &e) {
+            QCOMPARE(e.codice(), int(ErrTroppoComplessa));
+        }
+    }
+
+    // A statement nested as deep as the bound allows still translates and runs.
+    void annidamentoAmmesso()
+    {
+        test::ArchivioProva a;
+        inserisci("IK0AAA", "X");
+        const int n = 50;
+        const QString sql = QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE COGNOME = ") + QStringLiteral("(").repeated(n)
+            + QStringLiteral("'x'") + QStringLiteral(")").repeated(n);
+        QCOMPARE(colonna(sql), QStringList{"IK0AAA"});
+        QString destre = QStringLiteral("SELECT T0.NOMINATIVO FROM VELMORIN AS T0");
+        for (int i = 1; i <= 20; ++i)
+            destre += QStringLiteral(" RIGHT JOIN VELMORIN AS T%1 ON T%1.NOMINATIVO = T%2.NOMINATIVO").arg(i).arg(i - 1);
+        QCOMPARE(colonna(destre), QStringList{"IK0AAA"});
     }
 };
 

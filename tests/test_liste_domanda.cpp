@@ -11,7 +11,8 @@
 #include <QtTest>
 
 #include "platform/gui/MultiControl.h"
-#include "records/gui/Apertura.h"
+#include "records/gui/AperturaRecord.h"
+#include "startup/gui/Apertura.h"
 #include "search/gui/Selezione.h"
 #include "search/gui/XInput.h"
 #include "startup/Modulo1.h"

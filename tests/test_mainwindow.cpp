@@ -22,6 +22,7 @@
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Formato.h"
 #include "platform/Impostazioni.h"
+#include "platform/gui/AreaFinestre.h"
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 
@@ -521,13 +522,14 @@ private slots:
             w->show();
             figlie << w;
         }
-        const QRect vista = area->viewport()->rect();
+        // what shows of the area on the screen
+        const QRect vista = AreaVisibile(area);
 
         m_main->DisponiFinestre(1);   // one above the other
         int altezze = 0;
         for (QMdiSubWindow *w : figlie) {
             QCOMPARE(w->width(), vista.width());
-            QCOMPARE(w->x(), 0);
+            QCOMPARE(w->x(), vista.x());
             altezze += w->height();
         }
         QCOMPARE(altezze, vista.height());
@@ -536,7 +538,7 @@ private slots:
         int larghezze = 0;
         for (QMdiSubWindow *w : figlie) {
             QCOMPARE(w->height(), vista.height());
-            QCOMPARE(w->y(), 0);
+            QCOMPARE(w->y(), vista.y());
             larghezze += w->width();
         }
         QCOMPARE(larghezze, vista.width());

@@ -80,6 +80,8 @@ private slots:
         c.ApriBearingCalc = nota("BearingCalc");
         c.ApriOMInQSO = nota("OMInQSO");
         c.StampaEtichette = nota("Etichette");
+        c.CompletaLogAdif = nota("CompletaLogAdif");
+        c.EtichetteLogAdif = nota("EtichetteLogAdif");
         c.MostraStatistiche = nota("Statistiche");
         c.MostraStatisticheCuriose = nota("StatisticheCuriose");
         c.MostraOpzioni = nota("Opzioni");
@@ -253,6 +255,8 @@ private slots:
         QTest::newRow("OM in &QSO") << 4 << 15 << "OMInQSO";
         QTest::newRow("&Aggiorna (none)") << 4 << 18 << "";
         QTest::newRow("O&pzioni...") << 4 << 19 << "Opzioni";
+        QTest::newRow("Co&mpleta log ADIF...") << 4 << 21 << "CompletaLogAdif";
+        QTest::newRow("Etichette da lo&g ADIF...") << 4 << 22 << "EtichetteLogAdif";
         QTest::newRow("Nuova &finestra (none)") << 5 << 1 << "";
         QTest::newRow("&Informazioni su ...") << 6 << 4 << "Informazioni";
     }
@@ -331,7 +335,8 @@ private slots:
             {vel::GestDati, 59, 59, "Compatta Database", "AggDatabase", 65},
             {vel::Finestra, 7, 7, "&Disponi icone", "Finestra6", 62},
             {vel::MenuHelp, 4, 2, "&Cerca argomento...", "SRCH2", 54},
-            {vel::MenuServizi, 19, 19, "O&pzioni...", "SRCH7", -1},
+            {vel::MenuServizi, 22, 19, "O&pzioni...", "SRCH7", -1},
+            {vel::MenuServizi, 22, 22, "Etichette da lo&g ADIF...", "SRCH9", -1},
         };
         for (const auto &c : casi) {
             QVERIFY(m->ripristina(c.chiave));

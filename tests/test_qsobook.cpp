@@ -1,5 +1,6 @@
 // The QSO book: caption, recording (new, duplicate, the opening second, after midnight, blanks,
-// the archive question answered Yes, No and Cancel), waiting for its own detail window, the
+// the archive question answered Yes, No and Cancel), callsigns and their portable forms, the
+// book's clock (instants, not wall-clock texts), waiting for its own detail window, the
 // listing, deleting by entry, the buttons, printing and the ADIF export.
 #include <QLabel>
 #include <QLineEdit>
@@ -7,13 +8,15 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <ctime>
 
 #include "archive/Recordset.h"
 #include "mainwindow/gui/Collegamenti.h"
+#include "qsobook/Adif.h"
 #include "qsobook/LibroQSO.h"
 #include "qsobook/gui/frmOMInQSO.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/StampaReport.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
@@ -100,11 +103,14 @@ class TestQsoBook : public QObject {
 private slots:
     void initTestCase()
     {
+        // Italian time: summer time ends on 25/10/2026 at 03:00, the clock going back to 02:00
+        qputenv("TZ", "Europe/Rome");
+        tzset();
         m_archivio = std::make_unique<test::ArchivioProva>(0);
         const RigaCallbook righe[] = {
             {"IK0AAA", "ROSSI", "MARIO", "VIA ROMA 1", "00100", "ROMA", "RM", "", "", "JN61FV", "", ""},
             {"IK0BBB", "BIANCHI", "LUCA", "VIA APPIA 2", "00100", "ROMA", "RM", "", "", "JN61FV", "", ""},
-            {"IK0'AB", "D'ANGELO", "ANNA", "VIA DELL'ORTO 1", "00100", "ROMA", "RM", "", "", "", "", ""},
+            {"IK3HQD", "VERDI", "PIO", "VIA PO 1", "35100", "PADOVA", "PD", "", "", "JN55VJ", "", ""},
         };
         for (const RigaCallbook &r : righe)
             test::InserisciRiga(r);
@@ -150,7 +156,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(f->cmdCommand[i]->text(), testi.at(i));
         QCOMPARE(f->cmdClose->text(), QStringLiteral("&Chiudi"));
-        QCOMPARE(f->cmdEsportaAdif->text(), QStringLiteral("Esporta &ADIF"));
+        QCOMPARE(f->cmdEsportaAdif->text(), QStringLiteral("Esporta A&DIF"));
         QVERIFY(f->cmdCommand[0]->isEnabled() && f->Text1->isEnabled());
         QVERIFY(!pulsantiAttivi(f));
         QVERIFY(!f->cmdEsportaAdif->isEnabled());
@@ -207,12 +213,19 @@ private slots:
                                          << QStringList{primoElenco, "00:00:01 IZ9ZZZ"} << true;
         QTest::newRow("sconosciuto, Annulla") << "IZ9ZZZ" << "01/06/2024 00:00:01" << int(vbCancel) << QStringList{primo}
                                               << QStringList{primoElenco} << true;
-        QTest::newRow("apostrofo") << "IK0'AB" << "31/05/2024 23:59:59" << 0
-                                   << QStringList{primo, "IK0'AB 31/05/2024 23:59:59"}
-                                   << QStringList{primoElenco, "23:59:59 IK0'AB D'ANGELO"} << false;
-        QTest::newRow("apostrofo sconosciuto, No") << "IZ'9" << "31/05/2024 23:59:59" << int(vbNo)
-                                                   << QStringList{primo, "IZ'9 31/05/2024 23:59:59"}
-                                                   << QStringList{primoElenco, "23:59:59 IZ'9"} << true;
+        // portable and special forms: recorded whole, looked up by the home callsign
+        QTest::newRow("portatile") << "ik3hqd/p" << "31/05/2024 23:59:59" << 0
+                                   << QStringList{primo, "IK3HQD/P 31/05/2024 23:59:59"}
+                                   << QStringList{primoElenco, "23:59:59 IK3HQD/P VERDI"} << false;
+        QTest::newRow("prefisso") << "9A/IK3HQD" << "31/05/2024 23:59:59" << 0
+                                  << QStringList{primo, "9A/IK3HQD 31/05/2024 23:59:59"}
+                                  << QStringList{primoElenco, "23:59:59 9A/IK3HQD VERDI"} << false;
+        QTest::newRow("marittimo mobile, No") << "II0ABC/MM" << "31/05/2024 23:59:59" << int(vbNo)
+                                              << QStringList{primo, "II0ABC/MM 31/05/2024 23:59:59"}
+                                              << QStringList{primoElenco, "23:59:59 II0ABC/MM"} << true;
+        QTest::newRow("tredici caratteri, No") << "IK3HQE/P/QRP1" << "31/05/2024 23:59:59" << int(vbNo)
+                                               << QStringList{primo, "IK3HQE/P/QRP1 31/05/2024 23:59:59"}
+                                               << QStringList{primoElenco, "23:59:59 IK3HQE/P/QRP1"} << true;
     }
     void registrazione()
     {
@@ -270,13 +283,95 @@ private slots:
         delete f;
     }
 
-    void nominativoTroppoLungo()
+    // What is not a callsign is told and records nothing (and never reaches the ADIF file).
+    void nonNominativi_data()
     {
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("etichetta ADIF") << "<EOR>";
+        QTest::newRow("parole") << "I A B";
+        QTest::newRow("apostrofo") << "IK3'HQ";
+        QTest::newRow("quattordici caratteri") << "IK3HQD/P/QRP12";
+        QTest::newRow("barra vuota") << "IK3HQD//P";
+        QTest::newRow("senza cifre") << "ABCDEF";
+        QTest::newRow("lettera accentata") << "IK3HQÈ";
+    }
+    void nonNominativi()
+    {
+        QFETCH(QString, testo);
         frmOMInQSO *f = apri("12/05/2003 21:35:12");
-        scrivi(f, QStringLiteral("IK0ABCD"));
+        scrivi(f, testo);
         QCOMPARE(m_messaggi->messaggi.size(), 1);
+        QCOMPARE(m_messaggi->ultimoTesto(),
+                 QStringLiteral("\"%1\" non è un nominativo: sono ammesse lettere, cifre e \"/\", al massimo 13 "
+                                "caratteri (per esempio IK3HQD o IK3HQD/P).")
+                     .arg(testo.trimmed().toUpper()));
+        QCOMPARE(m_messaggi->messaggi.last().icona, int(vbExclamation));
         QVERIFY(voci().isEmpty());
         QVERIFY(!pulsantiAttivi(f));
+        QVERIFY(finestreDettaglio().isEmpty());
+        // the text stays to be corrected
+        QCOMPARE(f->Text1->text(), testo);
+        delete f;
+    }
+
+    // The book's clock: an entry made after the book opened is listed, found as a duplicate,
+    // printed and exported, whatever the wall clock did meanwhile.
+    void orologioDelLibro_data()
+    {
+        QTest::addColumn<QString>("apertura");   // instants with their offset
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("elencata");   // the listing's row
+        QTest::addColumn<QString>("stampata");   // the printed row: callsign|date|time
+        QTest::addColumn<QString>("utc");        // QSO_DATE TIME_ON of the ADIF file
+        QTest::newRow("02:50 ora legale, 02:10 ora solare")
+            << "2026-10-25T02:50:00+02:00" << "2026-10-25T02:10:00+01:00" << "02:10:00 IK0AAA ROSSI"
+            << "IK0AAA|25/10/2026|02.10.00" << "20261025 011000";
+        QTest::newRow("23:59:50, 00:00:10") << "2026-05-31T23:59:50+02:00" << "2026-06-01T00:00:10+02:00"
+                                            << "00:00:10 IK0AAA ROSSI" << "IK0AAA|01/06/2026|00.00.10"
+                                            << "20260531 220010";
+        QTest::newRow("stesso secondo") << "2026-05-12T21:35:12+02:00" << "2026-05-12T21:35:12+02:00"
+                                        << "21:35:12 IK0AAA ROSSI" << "IK0AAA|12/05/2026|21.35.12"
+                                        << "20260512 193512";
+    }
+    void orologioDelLibro()
+    {
+        QFETCH(QString, apertura);
+        QFETCH(QString, voce);
+        QFETCH(QString, elencata);
+        QFETCH(QString, stampata);
+        QFETCH(QString, utc);
+        QFile::remove(PercorsoApp + QStringLiteral("velmreport.rpt"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../resources/velmreport.rpt"), PercorsoApp + QStringLiteral("velmreport.rpt")));
+        DialoghiStampa salvati = dialoghiStampa();
+        QList<QPrintPreviewDialog *> anteprime;
+        dialoghiStampa().mostraAnteprima = [&](QPrintPreviewDialog *d) { anteprime << d; };
+        m_adesso = QDateTime::fromString(apertura, Qt::ISODate);
+        auto *f = new frmOMInQSO(AdessoLibro());
+        f->show();
+        m_adesso = QDateTime::fromString(voce, Qt::ISODate);
+        scrivi(f, QStringLiteral("IK0AAA"));
+        QCOMPARE(elenco(f), QStringList{elencata});
+        // a second time: a duplicate of the period
+        m_adesso = m_adesso.addSecs(1);
+        scrivi(f, QStringLiteral("IK0AAA"));
+        QCOMPARE(voci().size(), 1);
+        QCOMPARE(elenco(f), QStringList{elencata});
+        // printed
+        f->cmdCommand_Click(4);
+        QCOMPARE(anteprime.size(), 1);
+        qDeleteAll(anteprime);
+        auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT NOMINATIVO, Data, Ora FROM VelmReport"), {},
+                                             Dialetto::SQLite);
+        QStringList righe;
+        for (; !rs->eof(); rs->moveNext())
+            righe << QStringList{rs->text(0), rs->text(1), rs->text(2)}.join(QLatin1Char('|'));
+        QCOMPARE(righe, QStringList{stampata});
+        // exported, at its own UTC instant
+        const QVector<VoceAdif> esportate = VociAdif(dbArchivio(), f->libro().apertura());
+        QCOMPARE(esportate.size(), 1);
+        QCOMPARE(esportate.first().utc.toUTC().toString(QStringLiteral("yyyyMMdd hhmmss")), utc);
+        dialoghiStampa() = salvati;
+        QFile::remove(PercorsoApp + QStringLiteral("velmreport.rpt"));
         delete f;
     }
 
@@ -365,7 +460,8 @@ private slots:
         delete f;
     }
 
-    // The book closed while its detail window is open: that recording is dropped.
+    // The book closed while its detail window is open: the callsign is recorded all the same
+    // when that window finishes.
     void chiusoDuranteLAttesa()
     {
         orologio("12/05/2003 21:35:12");
@@ -380,8 +476,9 @@ private slots:
         QVERIFY(!finestraOMInQSO());
         QVERIFY(d);
         scriviCasella(d->txtFields[CampoCognome], QStringLiteral("NUOVO"));
+        orologio("12/05/2003 21:37:00");
         d->cmdClose_Click();
-        QVERIFY(voci().isEmpty());
+        QCOMPARE(voci(), QStringList{"IQ5NEW 12/05/2003 21:37:00"});
         // the callbook record the user saved stays
         QCOMPARE(test::ContaRighe(QStringLiteral("NOMINATIVO = 'IQ5NEW'")), 1);
         dbArchivio().esegui(QStringLiteral("DELETE FROM VELMORIN WHERE NOMINATIVO = 'IQ5NEW'"));

@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(dbArchivio().colonne(QStringLiteral("VELMORIN")).size(), 12);
         auto unione = dbArchivio().apriRecordset(
             QStringLiteral("SELECT * FROM VELMORIN INNER JOIN NominInQSO ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO"));
-        QCOMPARE(unione->fieldCount(), 15);
+        QCOMPARE(unione->fieldCount(), 16);   // the book: callsign, date, time, instant in UTC
     }
 
     // Rows deleted through another recordset or statement read as deleted, drop out of the
@@ -289,12 +289,12 @@ private slots:
         rs->setValue(QStringLiteral("CITTA"), QStringLiteral("Forlì"));
         rs->setValue(QStringLiteral("EMAIL"), QStringLiteral("Nicolò@esempio.it"));
         rs->update();
-        // stored in capitals (the e-mail keeps its ASCII case)
+        // stored in capitals (the e-mail as typed)
         auto letto = dbArchivio().apriRecordset(QStringLiteral("SELECT NOMINATIVO, NOME, CITTA, EMAIL FROM VELMORIN"));
         QCOMPARE(letto->text(0), QStringLiteral("IK0ABC"));
         QCOMPARE(letto->text(1), QStringLiteral("NICOLÒ"));
         QCOMPARE(letto->text(2), QStringLiteral("FORLÌ"));
-        QCOMPARE(letto->text(3), QStringLiteral("NicolÒ@esempio.it"));
+        QCOMPARE(letto->text(3), QStringLiteral("Nicolò@esempio.it"));
 
         auto dynaset = dbArchivio().apriRecordset(QStringLiteral("SELECT NOMINATIVO, NOME, CITTA FROM VELMORIN"));
         auto snapshot = dbArchivio().apriRecordset(

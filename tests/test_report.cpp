@@ -12,9 +12,9 @@
 #include "archive/Recordset.h"
 #include "records/LayoutReport.h"
 #include "records/MotoreReport.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/StagingReport.h"
-#include "records/gui/Apertura.h"
+#include "records/gui/AperturaRecord.h"
 #include "records/gui/StampaReport.h"
 #include "records/gui/frmDataGrid.h"
 #include "startup/Modulo1.h"
@@ -106,6 +106,7 @@ class TestReport : public QObject {
 private slots:
     void init()
     {
+        aperturaFinestre() = aperturaPredefinita();
         m_archivio = std::make_unique<test::ArchivioProva>();
         m_messaggi = std::make_unique<test::RegistroMessaggi>();
         QVERIFY(QFile::copy(QFINDTESTDATA("../resources/velmreport.rpt"), layout()));
@@ -483,6 +484,89 @@ private slots:
         aperturaPredefinita().StampaReport(griglia(), QStringLiteral("Griglia"), DestinazionePdf);
         QVERIFY(!test::PagineDelPdf(pdf(QStringLiteral("uno.pdf"))).first().contains(QStringLiteral("Elenco QSL")));
         QVERIFY(test::PagineDelPdf(pdf(QStringLiteral("due.pdf"))).first().contains(QStringLiteral("Elenco QSL 1")));
+    }
+
+    // The preview breaks and cuts texts where the printer and the PDF file do, whatever the
+    // resolution of the device it lays the pages out on: a date and a telephone number whole,
+    // the same words in the same order. Printed from the preview, the page is the printer's.
+    void anteprimaComeIlPdf()
+    {
+        if (!test::PdfLeggibile())
+            QSKIP("pdftotext is not installed");
+        inserisci({QStringLiteral("IZ2BXT"), QStringLiteral("SCARABELLI DE MONTEVECCHIO"), QStringLiteral("GIANFRANCO"),
+                   QStringLiteral("VIA DELLA REPUBBLICA PARTIGIANA 1944"), QStringLiteral("27100"), QStringLiteral("PAVIA"),
+                   QStringLiteral("PV"), QStringLiteral("IK2XYZ"), QStringLiteral("0382 260597"), QStringLiteral("JN45NE"),
+                   QString(), QStringLiteral("iz2bxt@arrl.net")});
+        nominativi(3);
+        voceLibro(QStringLiteral("IZ2BXT"), QStringLiteral("13/12/2024"), QStringLiteral("21:45:10"));
+        voceLibro(QStringLiteral("IK0001"), QStringLiteral("28/02/2025"), QStringLiteral("08:05:59"));
+        StampaReport(libro(), QStringLiteral("Libro QSO del 13/12/2024"), DestinazioneAnteprima, LimiteReportLibro);
+        QPrintPreviewDialog *d = anteprima();
+        QVERIFY(d);
+        QCOMPARE(d->printer()->resolution(), int(DpiStampa));
+        // the words of the job drawn on a PDF printer of that resolution, with the preview's page
+        const auto parole = [d, this](int dpi) {
+            const QString file = pdf(QStringLiteral("anteprima-%1.pdf").arg(dpi));
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            p.setResolution(dpi);
+            p.setPageLayout(d->printer()->pageLayout());
+            emit d->paintRequested(&p);
+            return file;
+        };
+        const auto testi = [](const QString &file) {
+            QStringList t;
+            for (const test::PaginaPdf &pagina : test::ParoleDelPdf(file))
+                for (const test::ParolaPdf &w : pagina.parole)
+                    t << w.testo;
+            return t;
+        };
+        m_fileScelti << pdf(QStringLiteral("salvato.pdf"));
+        d->findChild<QAction *>(QStringLiteral("azioneSalvaPdf"))->trigger();
+        const QStringList atteso = testi(pdf(QStringLiteral("salvato.pdf")));
+        for (const char *t : {"13/12/2024", "28/02/2025", "0382", "260597", "21.45.10", "SCARABELLI", "GIANFRANCO",
+                              "iz2bxt@arrl.net", "JN45NE"})
+            QVERIFY2(atteso.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + QStringLiteral(": ") + atteso.join(QLatin1Char(' '))));
+        for (int dpi : {72, 96, 150, d->printer()->resolution()})
+            QCOMPARE(testi(parole(dpi)), atteso);
+    }
+
+    // The name the print dialog proposes for printing to a file comes from the job's name: no
+    // character a file name cannot hold.
+    void nomeDelDocumento_data()
+    {
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("data") << QStringLiteral("Libro QSO del 13/12/2024") << QStringLiteral("Libro QSO del 13-12-2024");
+        QTest::newRow("ricerca") << QStringLiteral("Ricerca per Città = S*: \"ROMA\" <1|2>?")
+                                 << QStringLiteral("Ricerca per Città = S - ROMA 1 2");
+        QTest::newRow("punti") << QStringLiteral("../..") << QStringLiteral("-..");
+        QTest::newRow("vuoto") << QStringLiteral(" / ") << QStringLiteral("-");
+        QTest::newRow("niente") << QString() << QStringLiteral("velmorin-stampa");
+    }
+    void nomeDelDocumento()
+    {
+        QFETCH(QString, titolo);
+        QFETCH(QString, nome);
+        QCOMPARE(NomeDocumentoStampa(titolo), nome);
+        QFile f(m_uscita.filePath(nome + QStringLiteral(".pdf")));
+        QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(f.fileName()));
+        f.remove();
+        // the preview and the printer's job go by that name
+        nominativi(1);
+        aperturaPredefinita().StampaReport(griglia(), titolo, DestinazioneAnteprima);
+        if (!titolo.trimmed().isEmpty()) {
+            QVERIFY(anteprima());
+            QCOMPARE(anteprima()->printer()->docName(), NomeDocumentoStampa(titolo.trimmed()));
+        }
+        QString nomeStampante;
+        dialoghiStampa().sceltaStampante = [&nomeStampante](QPrinter &p) {
+            nomeStampante = p.docName();
+            return false;
+        };
+        aperturaPredefinita().StampaReport(griglia(), QStringLiteral("Griglia 1/2"), DestinazioneStampante);
+        QCOMPARE(nomeStampante, QStringLiteral("Griglia 1-2"));
     }
 
     // A preview shows the rows it was opened with: a later print refills VelmReport, and the

@@ -6,7 +6,7 @@
 #include "archive/Recordset.h"
 #include "mainwindow/ModelloMenu.h"
 #include "mainwindow/gui/Collegamenti.h"
-#include "records/gui/Apertura.h"
+#include "records/gui/AperturaRecord.h"
 #include "search/Ricerca.h"
 #include "search/gui/Selezione.h"
 #include "search/gui/XInput.h"

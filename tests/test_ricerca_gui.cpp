@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "platform/gui/MultiControl.h"
-#include "records/gui/Apertura.h"
+#include "records/gui/AperturaRecord.h"
 #include "search/gui/Selezione.h"
 #include "search/gui/XInput.h"
 #include "search/gui/frmAdvSearch.h"

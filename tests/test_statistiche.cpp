@@ -271,6 +271,55 @@ private slots:
         QCOMPARE(ApriStatistica(dbArchivio(), sql)->recordCount(), 1);
     }
 
+    // A query without end: the result stops at the row limit, or at the data limit for big
+    // values, and says it was cut; a query that gives no row can be stopped from outside.
+    void querySenzaFine_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<QString>("messaggio");
+        const QString infinita = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) ");
+        QTest::newRow("righe") << infinita + QStringLiteral("SELECT x FROM c") << LimiteRigheStatistica
+                               << QStringLiteral("La statistica \"S\" supera il limite di 100.000 righe: sono mostrate le prime 100.000.");
+        QTest::newRow("dati") << infinita + QStringLiteral("SELECT x, zeroblob(1048576) FROM c")
+                              << int(LimiteByteStatistica / 1048576 - 1)
+                              << QStringLiteral("La statistica \"S\" supera il limite di 64 MB di dati: sono mostrate le prime 63 righe.");
+        QTest::newRow("poche") << infinita + QStringLiteral("SELECT x FROM c LIMIT 5") << 5 << QString();
+    }
+    void querySenzaFine()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, righe);
+        QFETCH(QString, messaggio);
+        test::ArchivioProva archivio(0);
+        const auto rs = ApriStatistica(dbArchivio(), sql);
+        QCOMPARE(rs->recordCount(), righe);
+        QCOMPARE(rs->troncato(), !messaggio.isEmpty());
+        if (rs->troncato())
+            QCOMPARE(MessaggioLimiteStatistica(QStringLiteral("S"), *rs), messaggio);
+        QCOMPARE(rs->valoreInRiga(righe - 1, 0).toInt(), righe);
+    }
+    void queryFermata()
+    {
+        test::ArchivioProva archivio(0);
+        const QString sql = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c");
+        int chiamate = 0;
+        try {
+            ApriStatistica(dbArchivio(), sql, [&chiamate] { return ++chiamate == 20; });
+            QFAIL("the query was not stopped");
+        } catch (const ErroreMotore &e) {
+            QCOMPARE(e.codice(), int(ErrAnnullata));
+        }
+        QCOMPARE(chiamate, 20);
+        // the check is gone with the query: the next statements run as usual
+        QCOMPARE(dbArchivio().valore(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
+                                                    "WHERE x < 200000) SELECT count(*) FROM c"),
+                                     {}, Dialetto::SQLite)
+                     .toInt(),
+                 200000);
+        QCOMPARE(chiamate, 20);
+    }
+
     // The CSV of a result: header, ';' between fields, a field with ';' or '"' quoted.
     void csvDiUnaStatistica()
     {

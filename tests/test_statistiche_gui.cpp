@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include "archive/Database.h"
@@ -16,6 +18,7 @@
 #include "stats/gui/Grafici.h"
 #include "stats/gui/frmStatistiche.h"
 #include "stats/gui/frmStatistichePart.h"
+#include "startup/gui/frm_Wait.h"
 #include "support/QryStatProva.h"
 #include "support/Supporto.h"
 
@@ -171,8 +174,9 @@ private slots:
         QCOMPARE(f.UltimaScelta, QStringLiteral("Per provincia"));
         QVERIFY(f.DBGrid1->isVisible());
         QCOMPARE(f.DBGrid1->model()->columnCount(), 2);
-        QCOMPARE(f.DBGrid1->columnWidth(0), daTwips(4700));
-        QCOMPARE(f.DBGrid1->columnWidth(1), daTwips(1000));
+        // each column as wide as what it holds: a province code takes a narrow one
+        QVERIFY(f.DBGrid1->columnWidth(0) >= f.DBGrid1->horizontalHeader()->sectionSizeHint(0));
+        QVERIFY(f.DBGrid1->columnWidth(0) < daTwips(1500));
         QVERIFY(!f.Grafico->barre().empty());
         QCOMPARE(f.Grafico->barre().size(), size_t(f.DBGrid1->model()->rowCount()));
         QVERIFY(f.cmdEsporta->isEnabled());
@@ -185,7 +189,6 @@ private slots:
         QCOMPARE(o.eseguite.size(), 2);
         QCOMPARE(f.DBGrid1->model()->columnCount(), 1);
         QCOMPARE(f.DBGrid1->model()->rowCount(), 8);
-        QCOMPARE(f.DBGrid1->columnWidth(0), daTwips(4700));
         QVERIFY(f.Grafico->barre().empty());
         f.ctlMultiControl1->setSelectedIndex(0);
         QCOMPARE(o.eseguite.size(), 3);
@@ -196,6 +199,67 @@ private slots:
         altra.ctlMultiControl1->setSelectedIndex(1);
         QCOMPARE(altra.UltimaScelta, QStringLiteral("Una colonna"));
         QCOMPARE(f.UltimaScelta, QStringLiteral("Per provincia"));
+    }
+
+    // The columns take the width of what they hold within the grid: a long town name is not cut
+    // beside a two-letter code, and many wide columns share the grid's width.
+    void colonneSecondoIlContenuto()
+    {
+        const QString citta = QStringLiteral("REGGIO NELL''EMILIA");
+        test::ImpostaStatistiche(
+            {{100, QStringLiteral("Province"),
+              QStringLiteral("SELECT 'RE' AS PR, '%1' AS NOME, 434 AS OM UNION ALL SELECT 'AO', 'AOSTA', 43").arg(citta)},
+             {101, QStringLiteral("Larghe"),
+              QStringLiteral("SELECT '%1' AS A, '%1' AS B, '%1' AS C, '%1' AS D, '%1' AS E, '%1' AS F").arg(QString(40, QLatin1Char('W')))}});
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.resize(daTwips(14400), daTwips(5400));
+        f.show();
+        f.ctlMultiControl1->setSelectedIndex(0);
+        const QFontMetrics fm = f.DBGrid1->fontMetrics();
+        QVERIFY(f.DBGrid1->columnWidth(1) >= fm.horizontalAdvance(QStringLiteral("REGGIO NELL'EMILIA")));
+        QVERIFY(f.DBGrid1->columnWidth(0) < f.DBGrid1->columnWidth(1));
+        f.ctlMultiControl1->setSelectedIndex(1);
+        int totale = 0;
+        for (int c = 0; c < 6; ++c)
+            totale += f.DBGrid1->columnWidth(c);
+        QVERIFY2(totale <= f.DBGrid1->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(totale).arg(f.DBGrid1->viewport()->width())));
+        QCOMPARE(f.DBGrid1->columnWidth(0), f.DBGrid1->columnWidth(5));
+    }
+
+    // The chart's texts never overlap: values and labels of 20 bars of close numbers and long
+    // names, in a narrow chart and a wide one; when there is room every label is written.
+    void testiDelGraficoSenzaSovrapposizioni_data()
+    {
+        QTest::addColumn<int>("larghezza");
+        QTest::addColumn<bool>("tutte");
+        QTest::newRow("stretto") << 260 << false;
+        QTest::newRow("medio") << 420 << false;
+        QTest::newRow("largo") << 3000 << true;
+    }
+    void testiDelGraficoSenzaSovrapposizioni()
+    {
+        QFETCH(int, larghezza);
+        QFETCH(bool, tutte);
+        std::vector<BarraGrafico> barre;
+        for (int i = 0; i < 20; ++i)
+            barre.push_back({i % 2 ? QStringLiteral("REGGIO NELL'EMILIA") : QStringLiteral("RE"), 434343.0 - i});
+        GraficoBarre g;
+        g.resize(larghezza, 300);
+        g.impostaDati(barre, QStringLiteral("OM per provincia"));
+        const GraficoBarre::Disegno d = g.disegno();
+        QCOMPARE(d.barre.size(), 20);
+        QVERIFY(!d.etichette.isEmpty());
+        QVERIFY(!d.valori.isEmpty());
+        for (const auto *testi : {&d.valori, &d.etichette})
+            for (int i = 0; i < testi->size(); ++i)
+                for (int j = i + 1; j < testi->size(); ++j)
+                    QVERIFY2(!testi->at(i).riquadro.intersects(testi->at(j).riquadro),
+                             qPrintable(QStringLiteral("%1 / %2").arg(testi->at(i).testo, testi->at(j).testo)));
+        QCOMPARE(d.etichette.size() == 20, tutte);
+        QCOMPARE(d.valori.size() == 20, tutte);
+        g.show();
+        QVERIFY(!g.grab().isNull());   // painted as laid out
     }
 
     // A failing query: message naming it, wait window hidden, the list back to what the grid
@@ -221,6 +285,88 @@ private slots:
         f.ctlMultiControl1->setSelectedIndex(1);
         QCOMPARE(o.eseguite.size(), 3);
         QCOMPARE(messaggi.messaggi.size(), 2);
+    }
+
+    // A stored query without end: the grid shows the first 100,000 rows and a message names the
+    // limit; the wait window is gone and the list shows what the grid shows.
+    void particolareSenzaFine()
+    {
+        test::ImpostaStatistiche({{100, QStringLiteral("Senza fine"),
+                                   QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c")}});
+        test::RegistroMessaggi messaggi;
+        Osservatore o;
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.ctlMultiControl1->setSelectedIndex(0);
+        QVERIFY(!o.attesa);
+        QCOMPARE(o.attese, 1);
+        QCOMPARE(f.DBGrid1->model()->rowCount(), LimiteRigheStatistica);
+        QCOMPARE(messaggi.messaggi.size(), 1);
+        QCOMPARE(messaggi.ultimoTesto(),
+                 QStringLiteral("La statistica \"Senza fine\" supera il limite di 100.000 righe: sono mostrate le prime 100.000."));
+        QCOMPARE(f.UltimaScelta, QStringLiteral("Senza fine"));
+        QCOMPARE(f.ctlMultiControl1->text(), f.UltimaScelta);
+    }
+
+    // "Annulla" on the wait window stops a long query: no message, the wait window gone, the
+    // grid and the list as they were; the same one can be chosen again.
+    void particolareAnnullata()
+    {
+        test::ImpostaStatistiche(
+            {{100, QStringLiteral("Buona"), QStringLiteral("SELECT PR, Count(*) FROM VELMORIN GROUP BY PR")},
+             {101, QStringLiteral("Lunga"),
+              QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 100000000) "
+                             "SELECT count(*) FROM c")}});
+        test::RegistroMessaggi messaggi;
+        Osservatore o;
+        installaAttesaGui();   // the real wait window, with its button
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.show();
+        f.ctlMultiControl1->setSelectedIndex(0);
+        const int righe = f.DBGrid1->model()->rowCount();
+        bool offerto = false, modale = false;
+        QTimer::singleShot(300, [&] {
+            QPushButton *annulla = frm_Wait::istanza()->cmdAnnulla();
+            offerto = frm_Wait::istanza()->isVisible() && annulla->isVisible();
+            modale = QApplication::activeModalWidget() == frm_Wait::istanza();
+            annulla->click();
+        });
+        f.ctlMultiControl1->setSelectedIndex(1);
+        QVERIFY(offerto);
+        QVERIFY(modale);
+        QVERIFY2(messaggi.messaggi.isEmpty(), qPrintable(messaggi.ultimoTesto()));
+        QVERIFY(!frm_Wait::istanza()->isVisible());
+        QVERIFY(frm_Wait::istanza()->cmdAnnulla()->isHidden());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(f.UltimaScelta, QStringLiteral("Buona"));
+        QCOMPARE(f.ctlMultiControl1->selectedIndex(), 0);
+        QCOMPARE(f.DBGrid1->model()->rowCount(), righe);
+        QCOMPARE(o.eseguite.size(), 2);
+        impostaGestoreAnnullabile(nullptr);
+    }
+
+    // Memory running out in the middle of a query: a message, the wait window gone, the list
+    // back to what the grid shows.
+    void particolareSenzaMemoria()
+    {
+        test::ImpostaStatistiche({{100, QStringLiteral("Buona"), QStringLiteral("SELECT PR, Count(*) FROM VELMORIN GROUP BY PR")},
+                                  {101, QStringLiteral("Enorme"), QStringLiteral("SELECT 1")}});
+        test::RegistroMessaggi messaggi;
+        Osservatore o;
+        frmStatistichePart f;
+        QVERIFY(f.RiempiCombo());
+        f.ctlMultiControl1->setSelectedIndex(0);
+        queryStatisticaEseguita = [](const QString &sql) {
+            if (sql == QLatin1String("SELECT 1"))
+                throw std::bad_alloc();
+        };
+        f.ctlMultiControl1->setSelectedIndex(1);
+        QVERIFY(!o.attesa);
+        QCOMPARE(messaggi.ultimoTesto(), QStringLiteral("Impossibile calcolare la statistica \"Enorme\": memoria insufficiente."));
+        QCOMPARE(messaggi.messaggi.first().icona, vbCritical);
+        QCOMPARE(f.UltimaScelta, QStringLiteral("Buona"));
+        QCOMPARE(f.ctlMultiControl1->selectedIndex(), 0);
     }
 
     // No particular statistic: a message, no window.

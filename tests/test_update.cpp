@@ -13,7 +13,7 @@
 #include "startup/Modulo1.h"
 #include "support/Supporto.h"
 #include "update/CartelleAggiornamento.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 #include "update/FileAggiornamento.h"
 #include "update/ScriviAggiornamento.h"
 #include "update/TabellaModem.h"
@@ -57,6 +57,14 @@ QString creaCartella(const QString &base, const QString &nome, const QVector<Voc
 QString fileVelm(const QString &cartella)
 {
     return QDir(cartella).filePath(QStringLiteral("velm") + cartella.right(4) + QStringLiteral(".dbf"));
+}
+
+// The update folder <base>/velm0501 of two stations, both with an e-mail address.
+QString cartellaDiDueRecord(const QString &base)
+{
+    return creaCartella(base, QStringLiteral("velm0501"),
+                        {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A"), {}, QStringLiteral("a@x.it")),
+                         voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("B"), {}, QStringLiteral("b@x.it"))});
 }
 
 // Rewrites bytes of a file at an offset.
@@ -154,6 +162,24 @@ QByteArray casuale(QRandomGenerator &g, int lunghezza, int massimo)
     return b;
 }
 
+// The callbook file p of the update folder is refused as soon as it is opened (the window's
+// count too), and the import of the folder fails, leaving the archive as it was.
+void verificaRifiutato(const QString &cartella, const QString &p, const char *accettato)
+{
+    FileAggiornamento r;
+    try {
+        r.ApriFileAggiornamento(p);
+        QFAIL(accettato);
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QFileInfo(p).fileName()), qPrintable(e.messaggio()));
+    }
+    QVERIFY(!r.aperto());
+    const QStringList prima = contenutoArchivio();
+    VistaProva vista;
+    QVERIFY(!ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite()).riuscito);
+    QCOMPARE(contenutoArchivio(), prima);
+}
+
 } // namespace
 
 class TestAggiornamento : public QObject {
@@ -199,6 +225,13 @@ private slots:
 
     // ---- tool ----
     void strumentoCreaEImporta();
+
+    // ---- bounds of the readers ----
+    void dopoLaFineDelFile_data();
+    void dopoLaFineDelFile();
+    void modemTroppoGrande_data();
+    void modemTroppoGrande();
+    void fileAggiornamentoTroppoGrande();
 };
 
 void TestAggiornamento::conteggioRecord_data()
@@ -231,6 +264,11 @@ void TestAggiornamento::conteggioRecord()
     QCOMPARE(f.size(), 387 + 117 * qint64(n));   // header 386, records, end mark
     QVERIFY(f.resize(lunghezza));
     f.close();
+    if (extra > 0) {
+        // a byte after the end mark: the file is not a callbook file as written
+        QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, leggiTutti(p));
+        return;
+    }
     const auto record = leggiTutti(p);
     QCOMPARE(record.size(), n);
     QCOMPARE(record.last().nominativo, voci.last().nominativo);
@@ -404,27 +442,14 @@ void TestAggiornamento::ultimoRecordIncompleto()
     QFETCH(int, taglio);
     test::ArchivioProva archivio(0);
     QTemporaryDir dir;
-    const QString cartella = creaCartella(dir.path(), QStringLiteral("velm0501"),
-                                          {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A"), {}, QStringLiteral("a@x.it")),
-                                           voce(QStringLiteral("IK1BBB"), QStringLiteral("DUE"), QStringLiteral("B"), {}, QStringLiteral("b@x.it"))});
+    const QString cartella = cartellaDiDueRecord(dir.path());
     const QString p = fileVelm(cartella);
     QFile f(p);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.resize(f.size() - taglio));
     f.close();
-    // Refused as soon as the file is opened (the window's count too), however much is missing.
-    FileAggiornamento r;
-    try {
-        r.ApriFileAggiornamento(p);
-        QFAIL("a file cut short was accepted");
-    } catch (const ErroreAggiornamento &e) {
-        QVERIFY2(e.messaggio().contains(QStringLiteral("velm0501.dbf")), qPrintable(e.messaggio()));
-    }
-    QVERIFY(!r.aperto());
-    const QStringList prima = contenutoArchivio();
-    VistaProva vista;
-    QVERIFY(!ApplicaAggiornamento(cartella, vista, ChiaviAggiornamento::predefinite()).riuscito);
-    QCOMPARE(contenutoArchivio(), prima);
+    // Refused however much is missing.
+    verificaRifiutato(cartella, p, "a file cut short was accepted");
 }
 
 void TestAggiornamento::intestazioneLetta_data()
@@ -833,7 +858,7 @@ void TestAggiornamento::testiArchiviatiComeLiCercaLaRicerca()
     auto rs = dbArchivio().apriRecordset(QStringLiteral("SELECT CITTA, INDIRIZZO, EMAIL FROM VELMORIN"));
     QCOMPARE(rs->text(0), QStringLiteral("FORLÌ"));
     QCOMPARE(rs->text(1), QStringLiteral("VIA CANTÙ 3"));
-    QCOMPARE(rs->text(2), QStringLiteral("AldÒ@posta.it"));
+    QCOMPARE(rs->text(2), QStringLiteral("Aldò@posta.it"));   // an e-mail address as written
     QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE CITTA LIKE 'forlì*'")).toInt(), 1);
 }
 
@@ -1146,6 +1171,122 @@ void TestAggiornamento::strumentoCreaEImporta()
     // wrong arguments
     QCOMPARE(esegui({QStringLiteral("importa"), archivio.percorso()}), 2);
     QCOMPARE(esegui({QStringLiteral("crea-aggiornamento"), csv, QStringLiteral("1301"), cartella}), 2);
+}
+
+void TestAggiornamento::dopoLaFineDelFile_data()
+{
+    // Bytes after the end mark of a whole file: only the first leftover byte was looked at.
+    QTest::addColumn<QByteArray>("coda");
+    QTest::newRow("un byte") << QByteArray("x");
+    QTest::newRow("due fine file") << QByteArray("\x1A");
+    QTest::newRow("115 byte") << QByteArray(115, 'x');
+    QTest::newRow("115 fine file") << QByteArray(115, '\x1A');
+}
+
+void TestAggiornamento::dopoLaFineDelFile()
+{
+    QFETCH(QByteArray, coda);
+    test::ArchivioProva archivio(0);
+    QTemporaryDir dir;
+    const QString cartella = cartellaDiDueRecord(dir.path());
+    const QString p = fileVelm(cartella);
+    QCOMPARE(leggiTutti(p).size(), 2);   // the end mark alone is what a whole file ends with
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::Append));
+    QCOMPARE(f.write(coda), coda.size());
+    f.close();
+    verificaRifiutato(cartella, p, "bytes after the end mark were accepted");
+}
+
+void TestAggiornamento::modemTroppoGrande_data()
+{
+    // A table of 3-byte rows (flag, A01, A12) whose header's count the file holds: 1.43 billion
+    // rows in a 4 GiB file (sparse: it takes no room) passed the count check, and the import
+    // grew until memory ran out.
+    QTest::addColumn<qint64>("lunghezza");
+    QTest::addColumn<qint64>("righe");
+    QTest::addColumn<QString>("motivo");
+    const qint64 intestazione = 32 + 2 * 32 + 1;
+    const qint64 g4 = qint64(4) << 30;
+    QTest::newRow("4 GiB") << g4 << (g4 - intestazione) / 3 << "MB";
+    const qint64 troppe = TabellaModem::LimiteRighe + qint64(1);
+    QTest::newRow("una riga oltre il limite") << intestazione + 3 * troppe + 1 << troppe << "righe";
+}
+
+void TestAggiornamento::modemTroppoGrande()
+{
+    QFETCH(qint64, lunghezza);
+    QFETCH(qint64, righe);
+    QFETCH(QString, motivo);
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("modem.dbf"));
+    QByteArray h(32, '\0');
+    h[0] = 0x03;
+    const auto le = [&](int pos, qint64 v, int byte) {
+        for (int i = 0; i < byte; ++i)
+            h[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    le(4, righe, 4);
+    le(8, 32 + 2 * 32 + 1, 2);
+    le(10, 3, 2);
+    for (const char *nome : {"A01", "A12"}) {
+        QByteArray d(32, '\0');
+        d.replace(0, 3, nome);
+        d[11] = 'C';
+        d[16] = 1;
+        h += d;
+    }
+    h += '\x0D';
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(h), h.size());
+        const QByteArray riga(3, ' ');
+        if (lunghezza < (qint64(64) << 20)) {
+            QByteArray dati = riga.repeated(righe);
+            for (qint64 r = 0; r < righe; ++r)
+                dati[r * 3 + 1] = static_cast<char>('A' + r % 26);
+            QCOMPARE(f.write(dati), dati.size());
+            QVERIFY(f.putChar('\x1A'));
+        }
+        QVERIFY(f.resize(lunghezza));   // the rest a hole
+    }
+    try {
+        TabellaModem::contaRighe(p);
+        QFAIL("the table was counted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(motivo) && e.messaggio().contains(QStringLiteral("modem.dbf")), qPrintable(e.messaggio()));
+    }
+    TabellaModem m;
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, m.apri(p));
+    QCOMPARE(m.righe(), 0);
+}
+
+void TestAggiornamento::fileAggiornamentoTroppoGrande()
+{
+    // A callbook file beyond the size an update can have is refused before it is read (a
+    // sparse file: 2.5 million records' worth of holes, its header stating them).
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("velm0501.dbf"));
+    ScriviFileAggiornamento(p, {voce(QStringLiteral("IK1AAA"), QStringLiteral("UNO"), QStringLiteral("A"))},
+                            ChiaviAggiornamento::predefinite());
+    const qint64 record = LimiteFileAggiornamento / formato::LunghezzaRecord + 1;
+    QByteArray n(4, '\0');
+    for (int b = 0; b < 4; ++b)
+        n[b] = static_cast<char>((record >> (8 * b)) & 0xFF);
+    scriviByte(p, 4, n);
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(formato::LunghezzaIntestazione + record * formato::LunghezzaRecord));
+    }
+    FileAggiornamento r;
+    try {
+        r.ApriFileAggiornamento(p);
+        QFAIL("the file was opened");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("MB")), qPrintable(e.messaggio()));
+    }
 }
 
 QTEST_MAIN(TestAggiornamento)

@@ -1,5 +1,6 @@
 // Unpacking of the update archive at start-up.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,6 +93,81 @@ QStringList contenuto(const QString &cartella)
     return QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+void aggiungiLE(QByteArray &b, quint64 valore, int byte)
+{
+    for (int i = 0; i < byte; ++i)
+        b.append(static_cast<char>((valore >> (8 * i)) & 0xFF));
+}
+
+// A zip of one stored entry whose headers declare dichiarata bytes while the entry holds dati,
+// written byte by byte (no writer makes such a file); with zip64 the sizes go in the zip64
+// extra field. The CRC is the one of dati, so the entry reads back without a checksum error.
+QByteArray zipDichiarato(const QByteArray &nome, const QByteArray &dati, quint64 dichiarata, bool zip64)
+{
+    const quint32 crc = [&] {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char ch : dati) {
+            c ^= static_cast<unsigned char>(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    }();
+    QByteArray extra;
+    if (zip64) {
+        aggiungiLE(extra, 0x0001, 2);
+        aggiungiLE(extra, 16, 2);
+        aggiungiLE(extra, dichiarata, 8);
+        aggiungiLE(extra, static_cast<quint64>(dati.size()), 8);
+    }
+    const quint64 grande = 0xFFFFFFFFu;
+    const auto intestazione = [&](QByteArray &b) {
+        aggiungiLE(b, zip64 ? 45 : 20, 2);   // version needed
+        aggiungiLE(b, 0, 2);                 // flags
+        aggiungiLE(b, 0, 2);                 // stored
+        aggiungiLE(b, 0, 2);                 // time
+        aggiungiLE(b, 0x21, 2);              // date: 1980-01-01
+        aggiungiLE(b, crc, 4);
+        aggiungiLE(b, zip64 ? grande : static_cast<quint64>(dati.size()), 4);
+        aggiungiLE(b, zip64 ? grande : dichiarata, 4);
+        aggiungiLE(b, static_cast<quint64>(nome.size()), 2);
+        aggiungiLE(b, static_cast<quint64>(extra.size()), 2);
+    };
+    QByteArray zip;
+    aggiungiLE(zip, 0x04034b50, 4);
+    intestazione(zip);
+    zip += nome + extra + dati;
+    const qsizetype centrale = zip.size();
+    aggiungiLE(zip, 0x02014b50, 4);
+    aggiungiLE(zip, 0x031E, 2);              // made by: Unix
+    intestazione(zip);
+    aggiungiLE(zip, 0, 2);                   // comment
+    aggiungiLE(zip, 0, 2);                   // disk
+    aggiungiLE(zip, 0, 2);                   // internal attributes
+    aggiungiLE(zip, quint64(0100644) << 16, 4);
+    aggiungiLE(zip, 0, 4);                   // offset of the local header
+    zip += nome + extra;
+    const qsizetype fine = zip.size();
+    aggiungiLE(zip, 0x06054b50, 4);
+    aggiungiLE(zip, 0, 4);
+    aggiungiLE(zip, 1, 2);
+    aggiungiLE(zip, 1, 2);
+    aggiungiLE(zip, static_cast<quint64>(fine - centrale), 4);
+    aggiungiLE(zip, static_cast<quint64>(centrale), 4);
+    aggiungiLE(zip, 0, 2);
+    return zip;
+}
+
+// Bytes of the files below a folder (their apparent sizes).
+qint64 byteSotto(const QString &cartella)
+{
+    qint64 n = 0;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        n += QFileInfo(it.next()).size();
+    return n;
+}
+
 } // namespace
 
 class TestScompatta : public QObject {
@@ -112,6 +188,10 @@ private slots:
     void cartellaInDueScritture();
     void nomiIllegibiliORipetuti_data();
     void nomiIllegibiliORipetuti();
+    void dimensioniDichiarate_data();
+    void dimensioniDichiarate();
+    void nomiLunghiEProfondi_data();
+    void nomiLunghiEProfondi();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -309,15 +389,31 @@ void TestScompatta::nomiIllegibiliORipetuti_data()
         << (mese("velm0601") << Voce{"velm0601/MODEM.DBF", "altro"}) << "ripetuta";
     QTest::newRow("stesso file due volte") << (mese("velm0601") << Voce{"velm0601/modem.dbf", "altro"}) << "ripetuta";
     QTest::newRow("file e cartella") << QList<Voce>{{"velm0601", "un file"}, {"VELM0601/modem.dbf", "x"}} << "ripetuta";
+    // Names that are not plain names somewhere along their path. A name beginning with ':' is a
+    // resource path to Qt: joined to a folder it stayed as it was, and the files landed in the
+    // current folder while the unpacking was reported done.
+    QTest::newRow("cartella :") << QList<Voce>{{":velm0601/velm0601.dbf", "dati"}, {":velm0601/modem.dbf", "modem"}}
+                                << "\":\"";
+    QTest::newRow("file :") << (mese("velm0601") << Voce{"velm0601/:note.txt", "x"}) << "\":\"";
+    QTest::newRow("unità") << QList<Voce>{{"velm0601/c:/fuori.txt", "x"}} << "unità";
+    QTest::newRow(".") << QList<Voce>{{"./velm0601/modem.dbf", "x"}} << "\".\"";
+    QTest::newRow("nome vuoto") << QList<Voce>{{"velm0601//modem.dbf", "x"}} << "vuoto";
+    QTest::newRow("\\ assoluto") << QList<Voce>{{"\\velm0601\\modem.dbf", "x"}} << "assoluto";
 }
 
 void TestScompatta::nomiIllegibiliORipetuti()
 {
-    // Nothing may silently take the place of another entry: the archive is refused whole.
+    // Nothing may silently take the place of another entry, or land outside the update
+    // folder: the archive is refused whole, and nothing is written anywhere.
     QFETCH(QList<Voce>, voci);
     QFETCH(QString, motivo);
     test::RegistroMessaggi messaggi;
     QVERIFY(QDir().mkpath(m_agg));
+    const QString corrente = m_dir->filePath(QStringLiteral("corrente"));
+    QVERIFY(QDir().mkpath(corrente));
+    const QString prima = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(corrente));
+    const auto ripristina = qScopeGuard([&] { QDir::setCurrent(prima); });
     const QString zip = m_dir->filePath(QStringLiteral("Aggiornamento.zip"));
     scrivi(zip, creaZip(voci));
     try {
@@ -326,10 +422,83 @@ void TestScompatta::nomiIllegibiliORipetuti()
     } catch (const ErroreAggiornamento &e) {
         QVERIFY2(e.messaggio().contains(motivo), qPrintable(e.messaggio()));
     }
-    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}));
+    // the month folder as the first entry names it
+    const QString voce = QString::fromLatin1(voci.first().nome).section(QLatin1Char('/'), 0, 0);
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, ScompattaVoci(zip, m_agg, {voce}));
     ScompattaAggiornamento();
     QCOMPARE(messaggi.messaggi.size(), 1);
     QCOMPARE(messaggi.messaggi.first().icona, int(vbCritical));
+    QVERIFY(contenuto(m_agg).isEmpty());
+    QCOMPARE(contenuto(corrente), QStringList());
+    QCOMPARE(contenuto(m_dir->path()), (QStringList{QStringLiteral("Aggiornamento"), QStringLiteral("Aggiornamento.zip"),
+                                                    QStringLiteral("corrente")}));
+}
+
+void TestScompatta::dimensioniDichiarate_data()
+{
+    // An entry whose headers declare more bytes than it holds: the file was extended to the
+    // declared size when the entry was closed, past any limit (2 GB from 140 bytes, 1 TiB from
+    // 180 with zip64), or, within the limit, completed with zeros that are not the update's.
+    QTest::addColumn<quint64>("dichiarata");
+    QTest::addColumn<bool>("zip64");
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("2 GB") << quint64(2000000000) << false << QByteArray() << "supera";
+    QTest::newRow("1 TiB zip64") << (quint64(1) << 40) << true << QByteArray() << "supera";
+    QTest::newRow("1 TiB zip64 con dati") << (quint64(1) << 40) << true << QByteArray("dati") << "supera";
+    QTest::newRow("entro il limite") << quint64(1000) << false << QByteArray("dati") << "velm0601.dbf";
+    QTest::newRow("entro il limite, vuota") << quint64(1000) << false << QByteArray() << "velm0601.dbf";
+}
+
+void TestScompatta::dimensioniDichiarate()
+{
+    QFETCH(quint64, dichiarata);
+    QFETCH(bool, zip64);
+    QFETCH(QByteArray, dati);
+    QFETCH(QString, motivo);
+    test::RegistroMessaggi messaggi;
+    QVERIFY(QDir().mkpath(m_agg));
+    const QString zip = m_dir->filePath(QStringLiteral("Aggiornamento.zip"));
+    scrivi(zip, zipDichiarato("velm0601/velm0601.dbf", dati, dichiarata, zip64));
+    QCOMPARE(VociPrincipaliArchivio(zip), QStringList{QStringLiteral("velm0601")});
+    try {
+        ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}, 1 << 20);
+        QFAIL("the entry was unpacked");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(motivo), qPrintable(e.messaggio()));
+    }
+    QCOMPARE(byteSotto(m_agg), qint64(0));
+    QVERIFY(contenuto(m_agg).isEmpty());
+    QVERIFY(messaggi.messaggi.isEmpty());
+}
+
+void TestScompatta::nomiLunghiEProfondi_data()
+{
+    // Listing kept every prefix of a path in two spellings: one entry "velm0601/A/A/.../x" of
+    // 65,530 characters (a 131 KB archive) took 4.2 GB and 40 s, at every start.
+    QTest::addColumn<QByteArray>("nome");
+    QByteArray profondo("velm0601");
+    while (profondo.size() < 65528)
+        profondo += "/A";
+    QTest::newRow("65.530 caratteri") << profondo + "/x";
+    QTest::newRow("100 livelli") << QByteArray("velm0601") + QByteArray("/A").repeated(100) + "/x";
+    QTest::newRow("nome di 300 caratteri") << QByteArray("velm0601/") + QByteArray(300, 'a');
+}
+
+void TestScompatta::nomiLunghiEProfondi()
+{
+    QFETCH(QByteArray, nome);
+    QVERIFY(QDir().mkpath(m_agg));
+    const QString zip = m_dir->filePath(QStringLiteral("Aggiornamento.zip"));
+    scrivi(zip, creaZip(mese("velm0601") << Voce{nome, "x"}));
+    try {
+        VociPrincipaliArchivio(zip);
+        QFAIL("the archive was accepted");
+    } catch (const ErroreAggiornamento &e) {
+        QVERIFY2(e.messaggio().contains(QStringLiteral("non ammessa")), qPrintable(e.messaggio().left(300)));
+        QVERIFY(e.messaggio().size() < 1000);   // the message names the entry shortened
+    }
+    QVERIFY_THROWS_EXCEPTION(ErroreAggiornamento, ScompattaVoci(zip, m_agg, {QStringLiteral("velm0601")}));
     QVERIFY(contenuto(m_agg).isEmpty());
 }
 

@@ -7,7 +7,7 @@
 
 #include "archive/Recordset.h"
 #include "mainwindow/ModelloMenu.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/Collegamenti.h"
 #include "mainwindow/gui/Operatore.h"
 #include "mainwindow/gui/frmMain.h"
@@ -254,7 +254,8 @@ private slots:
         QVERIFY(!d);
         QVERIFY(!RegistrazioneInCorso());
         QCOMPARE(utente(), QString());
-        QCOMPARE(test::ContaRighe(QStringLiteral("NOMINATIVO = 'IQ8END'")), 0);
+        // what was typed is kept, as by any close; the next start asks and finds it
+        QCOMPARE(test::ContaRighe(QStringLiteral("NOMINATIVO = 'IQ8END' AND COGNOME = 'FINE'")), 1);
     }
 
     void soloIlNominativoSalvatoVaInUtente()

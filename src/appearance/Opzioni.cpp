@@ -1,6 +1,7 @@
 #include "appearance/Opzioni.h"
 
 #include "archive/Database.h"
+#include "appearance/ImpostazioniServizio.h"
 #include "startup/Modulo1.h"
 
 namespace vel {
@@ -66,6 +67,33 @@ void SalvaOpzione(int indice, bool valore)
         return;
     SalvaParametro(ChiaveOpzione(indice), valore ? QStringLiteral("1") : QStringLiteral("0"));
     *g = valore;
+}
+
+} // namespace vel
+
+// ---- the look-up service ----------------------------------------------------------------------
+
+namespace vel {
+
+static AzioniServizio &azioniServizio()
+{
+    static AzioniServizio azioni;
+    return azioni;
+}
+
+void registraAzioniServizio(AzioniServizio azioni) { azioniServizio() = std::move(azioni); }
+
+QString SalvaServizioDiRicerca(const ImpostazioniServizio &nuove)
+{
+    if (azioniServizio().salva)
+        return azioniServizio().salva(nuove);
+    SalvaImpostazioniServizio(nuove);
+    return QString();
+}
+
+QString StatoServizioDiRicerca()
+{
+    return azioniServizio().stato ? azioniServizio().stato() : QStringLiteral("Spento.");
 }
 
 } // namespace vel

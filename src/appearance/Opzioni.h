@@ -1,6 +1,9 @@
 #pragma once
 // The three switches of the options dialog and the storing of a parameter.
 #include <QString>
+#include <functional>
+
+#include "appearance/ImpostazioniServizio.h"
 
 namespace vel {
 
@@ -17,5 +20,24 @@ QString DidascaliaOpzione(int indice);    // caption of the box
 bool ValoreOpzione(int indice);           // the global of the switch
 // Stores "1" or "0" under the switch's key, then sets its global.
 void SalvaOpzione(int indice, bool valore);
+
+} // namespace vel
+
+namespace vel {
+
+// ---- the look-up service for other programs (settings "Servizio/...") -----------------------
+
+// What the options do with the service's settings. The service lives on a higher floor, which
+// registers these at start; until then the settings are only stored and the service is "off".
+struct AzioniServizio {
+    // stores the settings and applies them: empty, or why the service could not start
+    std::function<QString(const ImpostazioniServizio &)> salva;
+    // one line for the options: where the service answers, or that it is off
+    std::function<QString()> stato;
+};
+void registraAzioniServizio(AzioniServizio azioni);
+
+QString SalvaServizioDiRicerca(const ImpostazioniServizio &nuove);
+QString StatoServizioDiRicerca();
 
 } // namespace vel

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 
 #include "archive/DatiArchivio.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
+#include "platform/Istante.h"
 #include "platform/Testo.h"
 
 namespace vel {
@@ -18,6 +20,7 @@ namespace {
 void chiaviProprie(Database &db);
 void piegaTestiArchiviati(Database &db);
 void statisticheNuovaForma(Database &db);
+void istantiDelLibro(Database &db) { CompletaIstantiLibro(db); }
 
 // Numbered migrations; each runs in its own transaction and sets user_version to its number.
 // A migration is a script, a step of code, or both (the script first).
@@ -110,7 +113,13 @@ CREATE INDEX IF NOT EXISTS PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
     // 4: the planner learns how small the female names' table is, so the YL list reads the
     //    names first and looks each one up in the callbook instead of walking the whole callbook
     {"ANALYZE TNomiPropriFemminili;"},
-    // 5: the question dialog's lists of postcodes and of locators, each with its towns, read from
+    // 5: each entry of the QSO book keeps its instant in UTC beside the local date and time
+    //    texts; the entries written before get the instant of their texts
+    {R"SQL(
+ALTER TABLE NominInQSO ADD COLUMN IstanteUtc VARCHAR(19) COLLATE BINARY;
+CREATE INDEX NominInQSO_IstanteUtc ON NominInQSO (IstanteUtc);
+)SQL", istantiDelLibro},
+    // 6: the question dialog's lists of postcodes and of locators, each with its towns, read from
     //    indexes instead of looking every row's town up in the table (8 s on 1,000,000 records)
     {R"SQL(
 DROP INDEX IF EXISTS VELMORIN_CAP;
@@ -168,18 +177,21 @@ void chiaviProprie(Database &db)
     }
 }
 
-// Texts stored before accented letters were kept in upper case.
+// Texts stored before accented letters were kept in upper case (the e-mail address is kept as
+// typed).
 void piegaTestiArchiviati(Database &db)
 {
     for (const QString &tabella : tabelleArchivio()) {
         for (const QString &colonna : db.colonne(tabella)) {
+            if (tabella == QLatin1String("VELMORIN") && colonna.compare(QLatin1String("EMAIL"), Qt::CaseInsensitive) == 0)
+                continue;
             const QString c = QLatin1Char('"') + colonna + QLatin1Char('"');
             QVector<QPair<qint64, QString>> daPiegare;
             auto st = db.prepara(QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE typeof(%1) = 'text' AND %1 GLOB '*[^ -~]*'")
                                      .arg(c, tabella));
             while (st.passo()) {
                 const QString testo = st.colonna(1).toString();
-                const QString piegato = TestoArchiviato(QStringLiteral("VELMORIN"), QStringLiteral("EMAIL"), testo).toString();
+                const QString piegato = piegaTesto(testo);
                 if (piegato != testo)
                     daPiegare.append({st.intero(0), piegato});
             }
@@ -207,8 +219,32 @@ QVariant TestoArchiviato(const QString &tabella, const QString &colonna, const Q
     if (valore.typeId() != QMetaType::QString || tabella.compare(QLatin1String("VELMORIN"), Qt::CaseInsensitive) != 0)
         return valore;
     const QString testo = valore.toString();
-    // the callbook is written in capitals; an address keeps the case it was typed in, accents aside
-    return colonna.compare(QLatin1String("EMAIL"), Qt::CaseInsensitive) == 0 ? piegaTesto(testo) : maiuscolo(testo);
+    // the callbook is written in capitals; an address is kept exactly as typed
+    return colonna.compare(QLatin1String("EMAIL"), Qt::CaseInsensitive) == 0 ? testo : maiuscolo(testo);
+}
+
+void CompletaIstantiLibro(Database &db)
+{
+    QVector<QPair<qint64, QString>> daCompletare;
+    auto st = db.prepara(QStringLiteral("SELECT %1, Data, Ora FROM NominInQSO WHERE IstanteUtc IS NULL").arg(ColonnaChiave));
+    while (st.passo()) {
+        const QDate data = QDate::fromString(st.colonna(1).toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QTime ora = QTime::fromString(st.colonna(2).toString().trimmed(), QStringLiteral("hh:mm:ss"));
+        const QDateTime istante = IstanteDaOraLocale(data, ora);
+        // an entry whose texts are no date and time keeps no instant (an empty text: not asked again)
+        daCompletare.append({st.intero(0), istante.isValid() ? TestoIstante(istante) : QString()});
+    }
+    if (daCompletare.isEmpty())
+        return;
+    // in the caller's transaction (a migration), or in one of its own
+    std::optional<Transazione> t;
+    if (!db.inTransazione())
+        t.emplace(db);
+    for (const auto &[riga, istante] : daCompletare)
+        db.esegui(QStringLiteral("UPDATE NominInQSO SET IstanteUtc = ? WHERE %1 = ?").arg(ColonnaChiave), {istante, riga},
+                  Dialetto::SQLite);
+    if (t)
+        t->conferma();
 }
 
 int VersioneSchema() { return NumeroMigrazioni; }

@@ -17,8 +17,13 @@ void AggiornaSchema(Database &db);
 void AggiornaSchema(Database &db, int finoA);
 
 // A value as the archive stores it in that table's column: the callbook's texts in capitals,
-// the e-mail address with its accented letters only in capitals (see platform/Testo.h).
+// the e-mail address exactly as typed (its searches fold both sides, see archive/JetSql.h).
 QVariant TestoArchiviato(const QString &tabella, const QString &colonna, const QVariant &valore);
+
+// Gives every entry of the QSO book written without its instant (by an older program or another
+// one) the UTC instant of its local date and time texts; entries whose texts are not a date and
+// a time get an empty text.
+void CompletaIstantiLibro(Database &db);
 
 // Creates a new archive file: schema, parameters, provinces, female names, statistics, then
 // whatever popola adds. Fails when the file already exists. The archive is built as

@@ -161,7 +161,33 @@ void Database::lanciaErrore(int rc) const
         throw DbError(ErrNonArchivio, testo);
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DbError(ErrArchivioInUso, QStringLiteral("L'archivio è in uso da un altro programma."));
+    if (base == SQLITE_INTERRUPT)
+        throw DbError(ErrAnnullata, QStringLiteral("Operazione annullata."));
     throw DbError(base, testo);
+}
+
+void Database::impostaControllo(std::function<bool()> controllo)
+{
+    m_controllo = std::move(controllo);
+    if (m_db)
+        sqlite3_progress_handler(m_db, m_controllo ? 4000 : 0, m_controllo ? &Database::aggancioControllo : nullptr, this);
+}
+
+int Database::aggancioControllo(void *database)
+{
+    auto *db = static_cast<Database *>(database);
+    // the check itself may let events run: never twice at once
+    if (!db->m_controllo || db->m_inControllo)
+        return 0;
+    db->m_inControllo = true;
+    bool ferma = false;
+    try {
+        ferma = db->m_controllo();
+    } catch (...) {
+        ferma = true;
+    }
+    db->m_inControllo = false;
+    return ferma ? 1 : 0;
 }
 
 void Database::apri(const QString &percorso, const QString &chiave, bool crea)
@@ -208,6 +234,8 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
     sqlite3_update_hook(db, &Database::aggancioModifiche, this);
     sqlite3_rollback_hook(db, &Database::aggancioAnnullamento, this);
     sqlite3_commit_hook(db, &Database::aggancioConferma, this);
+    if (m_controllo)
+        sqlite3_progress_handler(db, 4000, &Database::aggancioControllo, this);
 }
 
 // Every row inserted, updated or deleted through this connection, whatever statement did it.
@@ -403,6 +431,15 @@ QVariant Database::valore(const QString &sql, const QVariantList &parametri, Dia
 std::unique_ptr<Recordset> Database::apriRecordset(const QString &sql, const QVariantList &parametri, Dialetto dialetto)
 {
     std::unique_ptr<Recordset> rs(new Recordset(this, sql, parametri, dialetto));
+    rs->apri();
+    return rs;
+}
+
+std::unique_ptr<Recordset> Database::apriRecordset(const QString &sql, const QVariantList &parametri, Dialetto dialetto,
+                                                   const LimiteLettura &limite)
+{
+    std::unique_ptr<Recordset> rs(new Recordset(this, sql, parametri, dialetto));
+    rs->m_limite = limite;
     rs->apri();
     return rs;
 }

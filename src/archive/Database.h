@@ -39,6 +39,15 @@ enum : int {
     ErrNonArchivio = 3343,        // not an archive / wrong password
     ErrArchivioInUso = 3045,      // the file is locked by another program
     ErrPiuIstruzioni = 3142,      // characters after the end of the statement
+    ErrTroppoComplessa = 3360,    // a statement nested deeper than the translation takes
+    ErrAnnullata = 3059,          // a long statement stopped at the user's request
+};
+
+// What a read-only result may hold (0: no bound): its rows, and the bytes of its texts and blobs.
+// A result that goes past either keeps what it read up to there and says it was cut.
+struct LimiteLettura {
+    int righe = 0;
+    qint64 byte = 0;
 };
 
 class Statement; // prepared statement, internal
@@ -77,6 +86,9 @@ public:
     // Positioned on the first row.
     std::unique_ptr<Recordset> apriRecordset(const QString &sql, const QVariantList &parametri = {},
                                              Dialetto dialetto = Dialetto::Jet);
+    // The same, reading at most what the limit allows (Recordset::troncato tells).
+    std::unique_ptr<Recordset> apriRecordset(const QString &sql, const QVariantList &parametri, Dialetto dialetto,
+                                             const LimiteLettura &limite);
     // The statement as the engine runs it.
     static QString inSqlite(const QString &sql, Dialetto dialetto);
 
@@ -138,10 +150,17 @@ public:
     // Expires when this object goes: holders of an observer id check it before removing.
     std::weak_ptr<int> vita() const { return m_vita; }
 
+    // Long statements: while set, `controllo` runs every few thousand steps of the engine in any
+    // statement of this connection, and a true answer stops the statement with
+    // DbError(ErrAnnullata). It must not use this connection: a window that lets events run in
+    // it keeps the user's input away from everything but its own "Annulla". Empty: none.
+    void impostaControllo(std::function<bool()> controllo);
+
 private:
     static void aggancioModifiche(void *database, int operazione, const char *db, const char *tabella, long long rowid);
     static void aggancioAnnullamento(void *database);
     static int aggancioConferma(void *database);
+    static int aggancioControllo(void *database);
 
     sqlite3 *m_db = nullptr;
     QString m_percorso;
@@ -158,6 +177,8 @@ private:
     std::vector<std::pair<int, std::function<void()>>> m_osservatori;
     int m_prossimoOsservatore = 1;
     std::shared_ptr<int> m_vita = std::make_shared<int>(0);
+    std::function<bool()> m_controllo;
+    bool m_inControllo = false;
     void avvisaOsservatori();
 };
 

@@ -1,9 +1,11 @@
 #include "archive/JetSql.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "archive/Database.h"
+#include "platform/Nominativo.h"
 #include "platform/Testo.h"
 
 namespace vel::jet {
@@ -305,11 +308,25 @@ Nodo nodo(Nodo::Tipo tipo, const QString &testo)
     return n;
 }
 
+// Parentheses, calls and joins turned round nest at most this deep: a statement of the
+// callbook's needs a few levels, and every level is a step of recursion in the translation.
+constexpr int LimiteAnnidamento = 100;
+
+DbError troppoComplessa()
+{
+    return DbError(ErrTroppoComplessa, QStringLiteral("Istruzione SQL troppo complessa: più di %1 livelli annidati.")
+                                           .arg(LimiteAnnidamento));
+}
+
+// Digits of the dialect's numbers: ASCII only (QChar::isDigit also takes other scripts' digits).
+bool cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 bool iniziaParola(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool inParola(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
-Nodi leggiNodi(const QString &s, int &i, bool annidata, bool &chiusa)
+Nodi leggiNodi(const QString &s, int &i, int profondita, bool &chiusa)
 {
+    const bool annidata = profondita > 0;
     Nodi out;
     const int n = static_cast<int>(s.size());
     chiusa = false;
@@ -352,9 +369,11 @@ Nodi leggiNodi(const QString &s, int &i, bool annidata, bool &chiusa)
             out.push_back(nodo(Nodo::Testo, dataOra(s.mid(i + 1, chiusura - i - 1))));
             i = chiusura + 1;
         } else if (c == QLatin1Char('(')) {
+            if (profondita >= LimiteAnnidamento)
+                throw troppoComplessa();
             ++i;
             Nodo g = nodo(Nodo::Gruppo, QString());
-            g.figli = leggiNodi(s, i, true, g.chiuso);
+            g.figli = leggiNodi(s, i, profondita + 1, g.chiuso);
             out.push_back(std::move(g));
         } else if (c == QLatin1Char(')') && annidata) {
             ++i;
@@ -368,7 +387,7 @@ Nodi leggiNodi(const QString &s, int &i, bool annidata, bool &chiusa)
             ++i;
         } else if (c == QLatin1Char('?')) {
             int j = i + 1;
-            while (j < n && s.at(j).isDigit())
+            while (j < n && cifra(s.at(j)))
                 ++j;
             out.push_back(nodo(Nodo::Parametro, s.mid(i, j - i)));
             i = j;
@@ -378,11 +397,13 @@ Nodi leggiNodi(const QString &s, int &i, bool annidata, bool &chiusa)
                 ++j;
             out.push_back(nodo(Nodo::Parola, s.mid(i, j - i)));
             i = j;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
-            static const QRegularExpression numero(QStringLiteral("\\d*\\.?\\d*(?:[eE][-+]?\\d+)?"));
+        } else if (cifra(c) || (c == QLatin1Char('.') && i + 1 < n && cifra(s.at(i + 1)))) {
+            static const QRegularExpression numero(QStringLiteral("[0-9]*\\.?[0-9]*(?:[eE][-+]?[0-9]+)?"));
             const auto m = numero.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-            out.push_back(nodo(Nodo::Numero, m.captured()));
-            i += static_cast<int>(m.capturedLength());
+            // the match holds at least the digit that led here
+            const int lunghezza = std::max(1, static_cast<int>(m.capturedLength()));
+            out.push_back(nodo(Nodo::Numero, s.mid(i, lunghezza)));
+            i += lunghezza;
         } else {
             static const QStringList doppi = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
                                               QStringLiteral("!="), QStringLiteral("=="), QStringLiteral("||")};
@@ -625,9 +646,12 @@ Nodi riscriviCatena(Nodi nodi)
     const Nodo uno = nodo(Nodo::Spazio, QStringLiteral(" "));
     Nodi acc = copia(nodi, c.inizio, c.fineTabella);
     bool accGiunto = false;
+    int annidate = 0;   // the joins so far put in brackets: each one a level more
     for (const Giunzione &g : c.giunzioni) {
         const Nodi condizione = copia(nodi, g.fineTabella, g.fine);
         if (g.destra && !condizione.empty()) {
+            if (accGiunto && ++annidate > LimiteAnnidamento)
+                throw troppoComplessa();
             Nodi nuovo = copia(nodi, g.fineParole, g.fineTabella);
             aggiungi(nuovo, {uno, nodo(Nodo::Parola, QStringLiteral("LEFT")), uno, nodo(Nodo::Parola, QStringLiteral("JOIN")), uno});
             if (accGiunto) {
@@ -826,11 +850,17 @@ public:
     // One level of nodes: a statement, a group, a function's argument.
     QString sequenza(Nodi nodi, bool join, bool piegaLista)
     {
+        if (m_profondita >= LimiteAnnidamento)
+            throw troppoComplessa();
+        ++m_profondita;
+        const auto esci = qScopeGuard([this] { --m_profondita; });
         nodi = join ? riscriviJoin(nodi) : struttura(nodi);
         return espressioni(nodi, piegaLista);
     }
 
 private:
+    int m_profondita = 0;   // levels of sequenza() open
+
     // Operators and words that bound the operands at a level: comparisons, logic, clauses, commas.
     static bool confine(const Nodi &nodi, size_t k)
     {
@@ -1093,7 +1123,20 @@ void funzioneLike(sqlite3_context *ctx, int, sqlite3_value **argv)
         m = &letto;
         sqlite3_set_auxdata(ctx, 0, new Modello(letto), [](void *p) { delete static_cast<Modello *>(p); });
     }
-    sqlite3_result_int(ctx, corrisponde(*m, testoDi(argv[1]).toStdU32String()) ? 1 : 0);
+    // the value folded too: a text kept as typed (an e-mail address) matches whatever the case
+    // of its accented letters
+    sqlite3_result_int(ctx, corrisponde(*m, piegaTesto(testoDi(argv[1])).toStdU32String()) ? 1 : 0);
+}
+
+// nominativo_base(callsign): the home callsign of a portable or special form (Nominativo.h).
+void funzioneNominativoBase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = NominativoBase(NormalizzaNominativo(testoDi(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
 template <bool Maiuscole>
@@ -1114,7 +1157,7 @@ QString versoSqlite(const QString &sqlJet)
 {
     int i = 0;
     bool chiusa = false;
-    return Traduttore().sequenza(leggiNodi(sqlJet, i, false, chiusa), false, false);
+    return Traduttore().sequenza(leggiNodi(sqlJet, i, 0, chiusa), false, false);
 }
 
 QString modelloLike(const QString &modelloUtente)
@@ -1128,11 +1171,55 @@ QString modelloLike(const QString &modelloUtente)
 
 bool haJolly(const QString &valore) { return valore.contains(QLatin1Char('*')); }
 
+namespace {
+
+// The e-mail address is the one text the archive keeps as typed (TestoArchiviato): its letters
+// outside ASCII may be in either case.
+bool colonnaComeScritta(const QString &colonna)
+{
+    QString nome = colonna.section(QLatin1Char('.'), -1);
+    nome.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return nome.compare(QLatin1String("EMAIL"), Qt::CaseInsensitive) == 0;
+}
+
+bool haLettereNonAscii(const QString &valore)
+{
+    for (const QChar c : valore)
+        if (c.unicode() > 127 && c.isLetter())
+            return true;
+    return false;
+}
+
+// A value as a pattern that matches only itself.
+QString comeModello(const QString &valore)
+{
+    QString m;
+    for (const QChar c : valore) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+            m += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            m += c;
+    }
+    return m;
+}
+
+} // namespace
+
+QString uguaglianza(const QString &colonna, const QString &valore, QVariantList &parametri)
+{
+    if (colonnaComeScritta(colonna) && haLettereNonAscii(valore)) {
+        parametri << comeModello(valore);
+        return FunzioneLike + QStringLiteral("(?, ") + colonna + QLatin1Char(')');
+    }
+    parametri << piegaTesto(valore);
+    return colonna + QStringLiteral(" = ?");
+}
+
 QString confronto(const QString &colonna, const QString &valore, QVariantList &parametri, bool forzaLike)
 {
     if (forzaLike || haJolly(valore)) {
         const Modello m = leggiModello(valore);
-        if (!soloLike(m)) {
+        if (!soloLike(m) || (colonnaComeScritta(colonna) && haLettereNonAscii(valore))) {
             parametri << piegaTesto(valore);
             return FunzioneLike + QStringLiteral("(?, ") + colonna + QLatin1Char(')');
         }
@@ -1141,13 +1228,12 @@ QString confronto(const QString &colonna, const QString &valore, QVariantList &p
         // Without ESCAPE the engine can still use the column's index for a prefix pattern.
         return colonna + (escape ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
     }
-    parametri << piegaTesto(valore);
-    return colonna + QStringLiteral(" = ?");
+    return uguaglianza(colonna, valore, parametri);
 }
 
 bool corrispondeModello(const QString &valore, const QString &modelloUtente)
 {
-    return corrisponde(leggiModello(modelloUtente), valore.toStdU32String());
+    return corrisponde(leggiModello(modelloUtente), piegaTesto(valore).toStdU32String());
 }
 
 void registraFunzioni(sqlite3 *db)
@@ -1156,6 +1242,7 @@ void registraFunzioni(sqlite3 *db)
     sqlite3_create_function_v2(db, "velmorin_like", 2, modo, nullptr, funzioneLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, modo, nullptr, funzioneCaso<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lower", 1, modo, nullptr, funzioneCaso<false>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "nominativo_base", 1, modo, nullptr, funzioneNominativoBase, nullptr, nullptr, nullptr);
 }
 
 } // namespace vel::jet

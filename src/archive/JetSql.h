@@ -36,11 +36,17 @@ bool haJolly(const QString &valore);
 // (folded with piegaTesto, or its LIKE pattern) is appended to parametri.
 QString confronto(const QString &colonna, const QString &valore, QVariantList &parametri, bool forzaLike = false);
 
+// "COL = ?" with the value folded with piegaTesto, appended to parametri; for the e-mail address,
+// kept as typed, a value with accented letters is matched through velmorin_like(), which folds
+// both sides.
+QString uguaglianza(const QString &colonna, const QString &valore, QVariantList &parametri);
+
 // The same Like match in memory, with the same answers as the comparison confronto() writes.
 bool corrispondeModello(const QString &valore, const QString &modelloUtente);
 
 // Registers on a connection the functions the translated statements use: velmorin_like(pattern,
-// value) and upper(x), lower(x) that change the case of every letter, not only ASCII's.
+// value) and upper(x), lower(x) that change the case of every letter, not only ASCII's; and
+// nominativo_base(callsign), the home callsign of a portable form (IK3HQD/P -> IK3HQD).
 void registraFunzioni(sqlite3 *db);
 
 } // namespace vel::jet

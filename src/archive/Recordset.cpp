@@ -5,6 +5,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include <sqlcipher/sqlite3.h>
+
 #include "archive/Archivio.h"
 #include "archive/JetSql.h"
 #include "archive/PianoQuery.h"
@@ -189,6 +191,7 @@ void Recordset::apri()
     m_chiavi.clear();
     m_righe.clear();
     m_sqlChiavi.clear();
+    m_troncato = false;
     m_rigaCaricata = -2;
     m_stLettura.reset();
     m_eliminazioniLette = m_db->fineEliminazioni();
@@ -265,8 +268,13 @@ void Recordset::apri()
         }
         chiavi->lega(m_parametri);
         m_chiavi.reserve(1024);
-        while (chiavi->passo())
+        while (chiavi->passo()) {
+            if (m_limite.righe > 0 && static_cast<int>(m_chiavi.size()) >= m_limite.righe) {
+                m_troncato = true;
+                break;
+            }
             m_chiavi.push_back(chiavi->intero(colonnaChiave));
+        }
     } else {
         m_tabella.clear();
         Statement st = m_db->prepara(sql);
@@ -283,7 +291,25 @@ void Recordset::apri()
             m_campi.push_back(c);
         }
         const int n = static_cast<int>(visibili.size());
+        qint64 byte = 0;
         while (st.passo()) {
+            if (m_limite.righe > 0 && static_cast<int>(m_righe.size()) >= m_limite.righe) {
+                m_troncato = true;
+                break;
+            }
+            // the size of the row's texts and blobs before they are copied
+            if (m_limite.byte > 0) {
+                for (int i = 0; i < n; ++i) {
+                    const int c = visibili[static_cast<size_t>(i)];
+                    // only texts and blobs are asked their size: a number would be converted
+                    const int tipo = sqlite3_column_type(st.handle(), c);
+                    byte += tipo == SQLITE_TEXT || tipo == SQLITE_BLOB ? sqlite3_column_bytes(st.handle(), c) : 8;
+                }
+                if (byte > m_limite.byte) {
+                    m_troncato = true;
+                    break;
+                }
+            }
             QVector<QVariant> riga(n);
             for (int i = 0; i < n; ++i)
                 riga[i] = st.colonna(visibili[static_cast<size_t>(i)]);
@@ -737,7 +763,7 @@ void Recordset::cerca(int da, const QString &colonna, const QString &op, const Q
         else if (op == QLatin1String("<>"))
             cond = col + QStringLiteral(" <> ?"), par << piegaTesto(valore.toString());
         else
-            cond = col + QStringLiteral(" = ?"), par << piegaTesto(valore.toString());
+            cond = jet::uguaglianza(col, valore.toString(), par);
         Statement st = m_db->prepara(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(identificatore(m_tabella), cond));
         st.lega(par);
         std::unordered_set<qint64> trovati;
@@ -815,6 +841,8 @@ std::unique_ptr<Recordset> Recordset::openRecordset() const
     sincronizza();
     rs->m_chiavi = m_chiavi;
     rs->m_righe = m_righe;
+    rs->m_limite = m_limite;
+    rs->m_troncato = m_troncato;
     rs->m_eliminazioniLette = m_eliminazioniLette;
     rs->m_svuotamentiVisti = m_svuotamentiVisti;
     rs->m_primaTransazione = m_primaTransazione;

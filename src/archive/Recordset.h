@@ -84,6 +84,9 @@ public:
     void requery();
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // The result went past the limit it was opened with and holds only the rows up to there.
+    bool troncato() const { return m_troncato; }
+    const LimiteLettura &limite() const { return m_limite; }
 
     QString sql() const { return m_sqlJet; }
     Dialetto dialetto() const { return m_dialetto; }
@@ -155,6 +158,8 @@ private:
     };
     mutable std::optional<PrimaTransazione> m_primaTransazione;
     bool m_noMatch = false;
+    LimiteLettura m_limite;
+    bool m_troncato = false;
 
     int m_modo = NessunaModifica;
     qint64 m_chiaveModifica = 0;   // row being edited

@@ -8,6 +8,9 @@ namespace vel {
 
 class Database;
 
+// The records of the demo archive a new user is offered.
+inline constexpr int RecordArchivioDemo = 3000;
+
 // A new archive (see CreaArchivio) holding n demo records. A count above MassimoRecordDemo()
 // is refused before anything is written.
 void CreaArchivioDemo(const QString &percorso, const QString &chiave, int recordDemo);

@@ -17,7 +17,10 @@
 namespace vel {
 namespace {
 
-constexpr qint64 LimiteContenuto = 256LL * 1024 * 1024;
+constexpr qint64 LimiteContenuto = 16LL * 1024 * 1024;   // content.xml
+constexpr qint64 LimitePacchetto = 64LL * 1024 * 1024;   // content.xml and the pictures together
+constexpr int SpaziMassimi = 1000;                       // blanks of one <text:s text:c="n"/>
+constexpr int LivelliElenco = 10;                        // indentation of nested lists
 
 const QString NsTesto = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString NsStile = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
@@ -31,37 +34,57 @@ struct LiberaArchivio {
     void operator()(struct archive *a) const { archive_read_free(a); }
 };
 
-// content.xml and the pictures of the file; empty when the bytes are no zip file.
-QHash<QString, QByteArray> vociUtili(const QByteArray &dati)
+struct Pacchetto {
+    QHash<QString, QByteArray> voci;   // content.xml and the pictures
+    QString errore;                    // English; empty when read
+};
+
+const QString NonLeggibile = QStringLiteral("it is not an OpenDocument text the editor can read "
+                                            "(damaged, protected by a password, or another kind of file)");
+
+// content.xml and the pictures of the file, each read only up to its limit.
+Pacchetto vociUtili(const QByteArray &dati)
 {
+    Pacchetto p;
     std::unique_ptr<struct archive, LiberaArchivio> a(archive_read_new());
     archive_read_support_format_zip_seekable(a.get());
-    if (archive_read_open_memory(a.get(), dati.constData(), static_cast<size_t>(dati.size())) != ARCHIVE_OK)
-        return {};
-    QHash<QString, QByteArray> voci;
+    if (archive_read_open_memory(a.get(), dati.constData(), static_cast<size_t>(dati.size())) != ARCHIVE_OK) {
+        p.errore = NonLeggibile;
+        return p;
+    }
     qint64 totale = 0;
     struct archive_entry *voce = nullptr;
-    while (archive_read_next_header(a.get(), &voce) == ARCHIVE_OK) {
+    int esito = ARCHIVE_OK;
+    while ((esito = archive_read_next_header(a.get(), &voce)) == ARCHIVE_OK) {
         const char *utf8 = archive_entry_pathname_utf8(voce);
-        const QString nome = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(voce));
-        if (nome != QLatin1String("content.xml") && !nome.startsWith(QLatin1String("Pictures/"))) {
+        const char *grezzo = utf8 ? utf8 : archive_entry_pathname(voce);
+        const QString nome = QString::fromUtf8(grezzo ? grezzo : "");
+        const bool contenuto = nome == QLatin1String("content.xml");
+        if (!contenuto && !nome.startsWith(QLatin1String("Pictures/"))) {
             archive_read_data_skip(a.get());
             continue;
         }
-        QByteArray contenuto;
+        const qint64 limite = contenuto ? LimiteContenuto : LimiteFileImmagine;
+        QByteArray letto;
         char blocco[64 * 1024];
-        la_ssize_t letti = 0;
-        while ((letti = archive_read_data(a.get(), blocco, sizeof blocco)) > 0) {
-            totale += letti;
-            if (totale > LimiteContenuto)
-                return {};
-            contenuto.append(blocco, letti);
+        la_ssize_t n = 0;
+        while ((n = archive_read_data(a.get(), blocco, sizeof blocco)) > 0) {
+            totale += n;
+            if (letto.size() + n > limite || totale > LimitePacchetto) {
+                p.errore = QStringLiteral("it unpacks to more than %1 MB").arg((contenuto ? limite : LimitePacchetto) / (1024 * 1024));
+                return p;
+            }
+            letto.append(blocco, n);
         }
-        if (letti < 0)
-            return {};
-        voci.insert(nome, contenuto);
+        if (n < 0) {
+            p.errore = NonLeggibile;
+            return p;
+        }
+        p.voci.insert(nome, letto);
     }
-    return voci;
+    if (esito != ARCHIVE_EOF || !p.voci.contains(QStringLiteral("content.xml")))
+        p.errore = NonLeggibile;
+    return p;
 }
 
 // A length such as "2.5cm" or "12pt" in pixels at 96 per inch (0 when unreadable).
@@ -89,17 +112,19 @@ struct Stile {
 
 class Lettore {
 public:
-    Lettore(const QHash<QString, QByteArray> &voci, QTextDocument &doc) : m_voci(voci), m_doc(doc), m_cursore(&doc)
+    Lettore(const QHash<QString, QByteArray> &voci, DocumentoEditor &doc) : m_voci(voci), m_doc(doc), m_cursore(&doc)
     {
         m_cursore.movePosition(QTextCursor::End);
         m_primoBlocco = doc.isEmpty();
     }
 
+    const QString &errore() const { return m_errore; }
+
     bool leggi()
     {
         QXmlStreamReader x(m_voci.value(QStringLiteral("content.xml")));
         bool corpo = false;
-        while (!x.atEnd()) {
+        while (!x.atEnd() && m_errore.isEmpty()) {
             if (x.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (x.namespaceUri() == NsOffice && x.name() == QLatin1String("automatic-styles"))
@@ -109,7 +134,9 @@ public:
                 testo(x);
             }
         }
-        return corpo && !x.hasError();
+        if (m_errore.isEmpty() && (!corpo || x.hasError()))
+            m_errore = NonLeggibile;
+        return m_errore.isEmpty();
     }
 
 private:
@@ -196,7 +223,7 @@ private:
     {
         QList<QTextCharFormat> formati{QTextCharFormat()};
         int profondita = 0;
-        while (!x.atEnd()) {
+        while (!x.atEnd() && m_errore.isEmpty()) {
             const auto t = x.readNext();
             if (t == QXmlStreamReader::EndElement) {
                 if (profondita-- == 0)
@@ -235,7 +262,7 @@ private:
             } else if (diTesto && (n == QLatin1String("span") || n == QLatin1String("a"))) {
                 f.merge(stile(x).carattere);
             } else if (diTesto && n == QLatin1String("s")) {
-                const int quanti = qMax(1, x.attributes().value(NsTesto, QLatin1String("c")).toInt());
+                const int quanti = qBound(1, x.attributes().value(NsTesto, QLatin1String("c")).toInt(), SpaziMassimi);
                 inserisci(QString(quanti, QLatin1Char(' ')), f);
             } else if (diTesto && n == QLatin1String("tab")) {
                 inserisci(QStringLiteral("\t"), f);
@@ -258,6 +285,10 @@ private:
 
     void paragrafo(const QTextBlockFormat &blocco, const QTextCharFormat &carattere)
     {
+        if (++m_paragrafi > LimiteParagrafi) {
+            m_errore = QStringLiteral("it holds more than %1 paragraphs").arg(LimiteParagrafi);
+            return;
+        }
         if (m_primoBlocco) {
             m_cursore.setBlockFormat(blocco);
             m_cursore.setBlockCharFormat(carattere);
@@ -276,7 +307,7 @@ private:
         }
         QTextListFormat formato;
         formato.setStyle(m_elenchiNumerati.value(e.stile) ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
-        formato.setIndent(static_cast<int>(m_elenchi.size()));
+        formato.setIndent(static_cast<int>(qMin<qsizetype>(m_elenchi.size(), LivelliElenco)));
         e.lista = m_cursore.createList(formato);
     }
 
@@ -298,29 +329,50 @@ private:
                 m_spazioPrima = false;
             }
         }
-        if (!t.isEmpty())
+        pulisciTesto(t);
+        if (!t.isEmpty() && conta(t.size()))
             m_cursore.insertText(t, f);
     }
 
     void inserisci(const QString &testo, const QTextCharFormat &f)
     {
-        if (!m_inParagrafo)
+        if (!m_inParagrafo || !conta(testo.size()))
             return;
         m_cursore.insertText(testo, f);
         m_spazioPrima = false;
     }
 
+    bool conta(qsizetype caratteri)
+    {
+        m_caratteri += caratteri;
+        if (m_caratteri > LimiteCaratteri)
+            m_errore = QStringLiteral("it holds more than %1 characters").arg(LimiteCaratteri);
+        return m_errore.isEmpty();
+    }
+
+    // Each picture of the package is decoded once, however many times the text shows it.
     void immagine(const QString &nome, const QTextCharFormat &f)
     {
-        QImage img;
-        img.loadFromData(m_voci.value(nome));
-        if (img.isNull() || !m_inParagrafo)
+        if (!m_inParagrafo || !conta(1))
             return;
-        const QString url = urlDatiImmagine(img);
-        m_doc.addResource(QTextDocument::ImageResource, QUrl(url), img);
+        auto it = m_immagini.constFind(nome);
+        if (it == m_immagini.cend()) {
+            const QByteArray dati = m_voci.value(nome);
+            const QImage img = m_doc.decodifica(dati);
+            QString url;
+            if (!img.isNull()) {
+                url = urlDatiFile(dati);
+                if (url.isEmpty())
+                    url = urlDatiImmagine(img);
+                m_doc.addResource(QTextDocument::ImageResource, QUrl(url), img);
+            }
+            it = m_immagini.insert(nome, url);
+        }
+        if (it->isEmpty())
+            return;
         QTextImageFormat formato;
         formato.merge(f);
-        formato.setName(url);
+        formato.setName(*it);
         if (m_larghezza > 0 && m_altezza > 0) {
             formato.setWidth(m_larghezza);
             formato.setHeight(m_altezza);
@@ -335,7 +387,11 @@ private:
     };
 
     const QHash<QString, QByteArray> &m_voci;
-    QTextDocument &m_doc;
+    DocumentoEditor &m_doc;
+    QHash<QString, QString> m_immagini;   // picture of the package -> its name in the document
+    qint64 m_caratteri = 0;
+    qint64 m_paragrafi = 0;
+    QString m_errore;
     QTextCursor m_cursore;
     QHash<QString, Stile> m_stili;
     QHash<QString, bool> m_elenchiNumerati;
@@ -348,12 +404,28 @@ private:
 
 } // namespace
 
-bool leggiOdt(const QByteArray &dati, QTextDocument &doc)
+bool leggiVociOdt(const QHash<QString, QByteArray> &voci, DocumentoEditor &doc, QString *errore)
 {
-    const QHash<QString, QByteArray> voci = vociUtili(dati);
-    if (!voci.contains(QStringLiteral("content.xml")))
-        return false;
-    return Lettore(voci, doc).leggi();
+    // One edit block: no cursor measures its place on the line after every insertion (that
+    // lays the whole paragraph out each time).
+    QTextCursor blocco(&doc);
+    blocco.beginEditBlock();
+    Lettore lettore(voci, doc);
+    const bool letto = lettore.leggi();
+    blocco.endEditBlock();
+    if (errore)
+        *errore = lettore.errore();
+    return letto;
+}
+
+bool leggiOdt(const QByteArray &dati, DocumentoEditor &doc, QString *errore)
+{
+    const Pacchetto pacchetto = vociUtili(dati);
+    if (pacchetto.errore.isEmpty())
+        return leggiVociOdt(pacchetto.voci, doc, errore);
+    if (errore)
+        *errore = pacchetto.errore;
+    return false;
 }
 
 } // namespace vel

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "update/CodificaTesti.h"
+#include "editor/FileDocumento.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 namespace {
@@ -40,6 +41,7 @@ const QSet<QByteArray> &sottolineature()
 }
 
 constexpr int MezziPuntiPredefiniti = 24;   // 12 points
+constexpr qsizetype ProfonditaGruppi = 1000;   // groups nested deeper share the state of this one
 
 struct Stato {
     bool grassetto = false;
@@ -71,20 +73,25 @@ public:
         m_cursore.movePosition(QTextCursor::End);
     }
 
-    void leggi()
+    bool leggi()
     {
         const qsizetype n = m_rtf.size();
-        while (m_pos < n) {
+        while (m_pos < n && m_errore.isEmpty()) {
             const char c = m_rtf.at(m_pos);
             switch (c) {
             case '{':
                 ++m_pos;
-                m_pila.append(m_stato);
+                if (m_pila.size() < ProfonditaGruppi)
+                    m_pila.append(m_stato);
+                else
+                    ++m_gruppiOltre;   // deeper groups keep the state they find
                 m_daSaltare = 0;
                 break;
             case '}':
                 ++m_pos;
-                if (!m_pila.isEmpty())
+                if (m_gruppiOltre > 0)
+                    --m_gruppiOltre;
+                else if (!m_pila.isEmpty())
                     m_stato = m_pila.takeLast();
                 m_daSaltare = 0;
                 break;
@@ -102,11 +109,16 @@ public:
                 break;
             }
         }
+        if (!m_errore.isEmpty())
+            return false;
         scrivi();
         // The mark that ends the last paragraph opens no empty line after it.
-        for (int i = 1; i < m_paragrafiInSospeso; ++i)
-            m_cursore.insertBlock();
+        if (m_paragrafiInSospeso > 1)
+            m_cursore.insertText(QString(m_paragrafiInSospeso - 1, QChar::ParagraphSeparator), formato(m_aspettoBuffer));
+        return true;
     }
+
+    const QString &errore() const { return m_errore; }
 
 private:
     void controllo()
@@ -303,24 +315,49 @@ private:
         if (saltaCarattere())
             return;
         cambiaAspettoSeServe();
+        if (m_paragrafiInSospeso > 0)
+            paragrafiInSospeso();
         m_byte.append(b);
+        conta(1);
     }
 
-    void testo(const QString &t)
+    void testo(QString t)
     {
         if (saltaCarattere())
             return;
+        pulisciTesto(t);
         cambiaAspettoSeServe();
         decodificaByte();
+        if (m_paragrafiInSospeso > 0)
+            paragrafiInSospeso();
         m_buffer += t;
+        conta(t.size());
     }
 
+    // Paragraph marks wait for the text after them: the last one opens no line.
     void paragrafo()
     {
         if (m_stato.destinazione != Stato::Destinazione::Testo)
             return;
-        scrivi();
         ++m_paragrafiInSospeso;
+        if (++m_paragrafi > LimiteParagrafi)
+            m_errore = QStringLiteral("it holds more than %1 paragraphs").arg(LimiteParagrafi);
+    }
+
+    // The marks waiting go into the text as paragraph separators: one insertion makes many
+    // paragraphs of one format.
+    void paragrafiInSospeso()
+    {
+        decodificaByte();
+        m_buffer += QString(m_paragrafiInSospeso, QChar::ParagraphSeparator);
+        m_paragrafiInSospeso = 0;
+    }
+
+    void conta(qsizetype caratteri)
+    {
+        m_caratteri += caratteri;
+        if (m_caratteri > LimiteCaratteri)
+            m_errore = QStringLiteral("it holds more than %1 characters").arg(LimiteCaratteri);
     }
 
     void cambiaAspettoSeServe()
@@ -334,7 +371,9 @@ private:
     void decodificaByte()
     {
         if (!m_byte.isEmpty()) {
-            m_buffer += m_codifica(m_byte);
+            QString t = m_codifica(m_byte);
+            pulisciTesto(t);
+            m_buffer += t;
             m_byte.clear();
         }
     }
@@ -344,8 +383,6 @@ private:
         decodificaByte();
         if (m_buffer.isEmpty())
             return;
-        for (; m_paragrafiInSospeso > 0; --m_paragrafiInSospeso)
-            m_cursore.insertBlock();
         m_cursore.insertText(m_buffer, formato(m_aspettoBuffer));
         m_buffer.clear();
     }
@@ -379,14 +416,29 @@ private:
     QByteArray m_byte;
     QString m_buffer;
     int m_daSaltare = 0;
-    int m_paragrafiInSospeso = 0;
+    qint64 m_paragrafiInSospeso = 0;
+    qint64 m_paragrafi = 0;
+    qint64 m_caratteri = 0;
+    int m_gruppiOltre = 0;
+    QString m_errore;
 };
 
 } // namespace
 
-void leggiRtf(const QByteArray &rtf, QTextDocument &doc)
+bool leggiRtf(const QByteArray &rtf, QTextDocument &doc, QString *errore)
 {
-    Lettore(rtf, doc).leggi();
+    // One edit block: no cursor measures its place on the line after every insertion (that
+    // lays the whole paragraph out each time).
+    QTextCursor blocco(&doc);
+    blocco.beginEditBlock();
+    Lettore lettore(rtf, doc);
+    const bool letto = lettore.leggi();
+    blocco.endEditBlock();
+    if (letto)
+        return true;
+    if (errore)
+        *errore = lettore.errore();
+    return false;
 }
 
 } // namespace vel

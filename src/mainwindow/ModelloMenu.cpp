@@ -184,7 +184,10 @@ ModelloMenu menuServizi(bool flagMovLogo)
       << voce(QStringLiteral("&Info e varie"), 6, 0, -1, QStringLiteral("SRCH5"))
       << sep()
       << voce(QStringLiteral("&Aggiorna"), 7, 0, -1, QStringLiteral("SRCH6"))
-      << voce(QStringLiteral("O&pzioni..."), 8, 0, -1, QStringLiteral("SRCH7"));
+      << voce(QStringLiteral("O&pzioni..."), 8, 0, -1, QStringLiteral("SRCH7"))
+      << sep()
+      << voce(CompletaLogAdifVoce, 9, 0, -1, QStringLiteral("SRCH8"))
+      << voce(EtichetteLogAdifVoce, 4, 0, -1, QStringLiteral("SRCH9"));
     return m;
 }
 
@@ -295,6 +298,8 @@ AzioneMenu AzioneDi(const QString &menu, int indice, const QString &didascalia)
         if (c == QLatin1String("OM in &QSO")) return azione(TipoAzione::EseguiServizio, 15);
         if (c == QLatin1String("&Info e varie")) return azione(TipoAzione::EseguiServizio, 16);
         if (c == QLatin1String("O&pzioni...")) return azione(TipoAzione::Opzioni);
+        if (c == CompletaLogAdifVoce) return azione(TipoAzione::CompletaLogAdif);
+        if (c == EtichetteLogAdifVoce) return azione(TipoAzione::EtichetteLogAdif);
         return {};
     }
     return {};

@@ -35,6 +35,10 @@ inline const QString MenuServizi = QStringLiteral("MenuServizi");
 inline const QString DisattivaMovimentoLogo = QStringLiteral("&Disattiva movimento Logo");
 inline const QString RiattivaMovimentoLogo = QStringLiteral("&Riattiva movimento Logo");
 
+// Items of the services menu for a logger's ADIF log.
+inline const QString CompletaLogAdifVoce = QStringLiteral("Co&mpleta log ADIF...");
+inline const QString EtichetteLogAdifVoce = QStringLiteral("Etichette da lo&g ADIF...");
+
 // Headings of the two sub-menus of "GestDati" (never marked when chosen).
 inline const QString TestataAggiorna = QStringLiteral("Seleziona dati da Aggiornare per:");
 inline const QString TestataCancella = QStringLiteral("Seleziona dati da Cancellare per:");
@@ -69,6 +73,7 @@ enum class TipoAzione {
     MovimentoLogo,       // argomento: 1 stop (the item read "Disattiva"), 0 run
     EseguiServizio,      // argomento: service index
     Statistiche, StatisticheCuriose, Opzioni,
+    CompletaLogAdif, EtichetteLogAdif,
 };
 
 struct AzioneMenu {

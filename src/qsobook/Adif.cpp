@@ -5,6 +5,7 @@
 
 #include "archive/Database.h"
 #include "platform/Formato.h"
+#include "platform/Istante.h"
 #include "qsobook/LibroQSO.h"
 
 namespace vel {
@@ -51,7 +52,7 @@ QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, con
     t += "<EOH>\n\n";
     const QString stazione = operatore.trimmed().toUpper();
     for (const VoceAdif &v : voci) {
-        const QDateTime utc = v.locale.toUTC();
+        const QDateTime utc = v.utc.toUTC();
         QByteArrayList campi;
         campi << CampoAdif("CALL", v.nominativo.trimmed().toUpper())
               << CampoAdif("QSO_DATE", utc.toString(QStringLiteral("yyyyMMdd")))
@@ -64,19 +65,33 @@ QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, con
     return t;
 }
 
+namespace {
+
+// A bound of the range as an instant: a local date and time as the book's texts are read.
+QDateTime istanteLimite(const QDateTime &limite)
+{
+    if (!limite.isValid())
+        return QDateTime();
+    return limite.timeSpec() == Qt::LocalTime ? IstanteDaOraLocale(limite.date(), limite.time()) : limite.toUTC();
+}
+
+} // namespace
+
 QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a)
 {
-    QString sql = QStringLiteral("SELECT q.NOMINATIVO, q.Data, q.Ora, v.NOME, v.COGNOME, v.CITTA, v.QRA "
-                                 "FROM NominInQSO q LEFT JOIN VELMORIN v ON v.NOMINATIVO = q.NOMINATIVO WHERE 1 = 1");
+    const QDateTime dal = istanteLimite(da), al = istanteLimite(a);
+    // The range is asked of the stored instants; an entry without one is judged once read.
+    QString sql = QStringLiteral("SELECT q.NOMINATIVO, q.Data, q.Ora, q.IstanteUtc, v.NOME, v.COGNOME, v.CITTA, v.QRA "
+                                 "FROM NominInQSO q LEFT JOIN VELMORIN v ON v.NOMINATIVO = nominativo_base(q.NOMINATIVO) "
+                                 "WHERE 1 = 1");
     QVariantList valori;
-    const QString momento = EspressioneMomento(QStringLiteral("q"));
-    if (da.isValid()) {
-        sql += QStringLiteral(" AND ") + momento + QStringLiteral(" >= ?");
-        valori << ChiaveMomento(da);
+    if (dal.isValid()) {
+        sql += QStringLiteral(" AND (q.IstanteUtc IS NULL OR q.IstanteUtc >= ?)");
+        valori << TestoIstante(dal);
     }
-    if (a.isValid()) {
-        sql += QStringLiteral(" AND ") + momento + QStringLiteral(" <= ?");
-        valori << ChiaveMomento(a);
+    if (al.isValid()) {
+        sql += QStringLiteral(" AND (q.IstanteUtc IS NULL OR q.IstanteUtc <= ?)");
+        valori << TestoIstante(al);
     }
     sql += QStringLiteral(" ORDER BY q.velmorin_id");
     QVector<VoceAdif> voci;
@@ -85,12 +100,14 @@ QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a
     while (st.passo()) {
         VoceAdif v;
         v.nominativo = st.colonna(0).toString();
-        v.locale = MomentoLibro(st.colonna(1).toString(), st.colonna(2).toString());
-        if (v.nominativo.trimmed().isEmpty() || !v.locale.isValid())
+        v.utc = st.colonna(3).isNull() ? MomentoLibro(st.colonna(1).toString(), st.colonna(2).toString())
+                                       : LeggiIstante(st.colonna(3).toString());
+        if (v.nominativo.trimmed().isEmpty() || !v.utc.isValid() || (dal.isValid() && v.utc < dal)
+            || (al.isValid() && v.utc > al))
             continue;
-        v.nome = QString(st.colonna(3).toString() + QLatin1Char(' ') + st.colonna(4).toString()).simplified();
-        v.qth = st.colonna(5).toString().simplified();
-        v.locator = st.colonna(6).toString();
+        v.nome = QString(st.colonna(4).toString() + QLatin1Char(' ') + st.colonna(5).toString()).simplified();
+        v.qth = st.colonna(6).toString().simplified();
+        v.locator = st.colonna(7).toString();
         voci.append(v);
     }
     return voci;

@@ -15,7 +15,7 @@ class Database;
 // One entry of the book.
 struct VoceAdif {
     QString nominativo;
-    QDateTime locale;      // the stored local date and time
+    QDateTime utc;         // the entry's instant, in UTC
     QString nome;          // first name and surname, empty without a callbook record
     QString qth;           // town
     QString locator;       // the callbook's locator as stored
@@ -28,13 +28,15 @@ QByteArray CampoAdif(const char *nome, const QString &valore);
 QString GridsquareAdif(const QString &locator);
 
 // The whole file. creato: when it is written; operatore: the station's callsign
-// (STATION_CALLSIGN of each record, left out when empty). Local times are turned into UTC
-// with the system's time zone, summer time included.
+// (STATION_CALLSIGN of each record, left out when empty). QSO_DATE and TIME_ON are the
+// entries' instants in UTC.
 QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, const QString &operatore = QString());
 
-// The entries of NominInQSO whose local date and time lie from `da` to `a` (an invalid bound
-// leaves that side open), in the order they were recorded, with their callbook data. Entries
-// whose date or time cannot be read are left out.
+// The entries of NominInQSO whose instants lie from `da` to `a` (an invalid bound leaves that
+// side open; a bound in local time is read as the stored texts are), in the order they were
+// recorded, with the callbook data of their home callsigns. Each entry's instant is the one
+// stored with it; an entry written without one (another program) has the instant of its local
+// texts. Entries whose date or time cannot be read are left out. Nothing is written.
 QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a = QDateTime());
 
 // Writes the file (replacing one of that name). false with the reason in errore.

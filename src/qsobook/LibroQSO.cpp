@@ -1,57 +1,38 @@
 #include "qsobook/LibroQSO.h"
 
-#include <QTimeZone>
-
+#include "archive/Archivio.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
 #include "platform/Formato.h"
+#include "platform/Istante.h"
+#include "platform/Nominativo.h"
 #include "platform/Testo.h"
 
 namespace vel {
+namespace {
 
-QDateTime AdessoLibro()
+// An instant to the whole second, in local time (taken from the instant: the doubled hour's
+// second occurrence stays the second).
+QDateTime alSecondo(const QDateTime &momento)
 {
-    QDateTime adesso = orologioLibro ? orologioLibro() : QDateTime::currentDateTime();
-    const QTime t = adesso.time();
-    adesso.setTime(QTime(t.hour(), t.minute(), t.second()));
-    return adesso;
+    return QDateTime::fromSecsSinceEpoch(momento.toSecsSinceEpoch()).toLocalTime();
 }
+
+} // namespace
+
+QDateTime AdessoLibro() { return alSecondo(orologioLibro ? orologioLibro() : QDateTime::currentDateTime()); }
 
 QString DataLibro(const QDate &data) { return data.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QString OraLibro(const QTime &ora) { return ora.toString(QStringLiteral("hh:mm:ss")); }
 
-QString EspressioneMomento(const QString &tabella)
-{
-    return QStringLiteral("(substr(%1.Data, 7, 4) || substr(%1.Data, 4, 2) || substr(%1.Data, 1, 2) || %1.Ora)")
-        .arg(tabella);
-}
-
-QString ChiaveMomento(const QDateTime &momento)
-{
-    return momento.date().toString(QStringLiteral("yyyyMMdd")) + OraLibro(momento.time());
-}
-
 QDateTime MomentoLibro(const QString &data, const QString &ora)
 {
-    const QDate d = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    const QTime t = QTime::fromString(ora.trimmed(), QStringLiteral("hh:mm:ss"));
-    if (!d.isValid() || !t.isValid())
-        return QDateTime();
-    const QDateTime momento(d, t);
-    if (momento.isValid())
-        return momento;
-    // A time the clock skipped when summer time began (02:30 of that Sunday): an entry typed or
-    // recorded under another zone. It is read with the offset in force just before the change,
-    // never dropped.
-    return QDateTime(d, t, QTimeZone(QDateTime(d.addDays(-1), t).offsetFromUtc()));
+    return IstanteDaOraLocale(QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy")),
+                              QTime::fromString(ora.trimmed(), QStringLiteral("hh:mm:ss")));
 }
 
-LibroQSO::LibroQSO(Database &db, const QDateTime &apertura) : m_db(db), m_apertura(apertura)
-{
-    const QTime t = apertura.time();
-    m_apertura.setTime(QTime(t.hour(), t.minute(), t.second()));
-}
+LibroQSO::LibroQSO(Database &db, const QDateTime &apertura) : m_db(&db), m_apertura(alSecondo(apertura)) {}
 
 QString LibroQSO::Didascalia(const QDateTime &apertura)
 {
@@ -60,21 +41,30 @@ QString LibroQSO::Didascalia(const QDateTime &apertura)
         + OraLibro(apertura.time());
 }
 
-QString LibroQSO::Normalizza(const QString &testo) { return maiuscolo(testo.trimmed()); }
+QString LibroQSO::Normalizza(const QString &testo) { return NormalizzaNominativo(testo); }
+
+QString LibroQSO::MessaggioNonNominativo(const QString &testo)
+{
+    return QStringLiteral("\"%1\" non è un nominativo: sono ammesse lettere, cifre e \"/\", al massimo %2 caratteri "
+                          "(per esempio IK3HQD o IK3HQD/P).")
+        .arg(Normalizza(testo))
+        .arg(LunghezzaMassimaNominativo);
+}
 
 bool LibroQSO::inArchivio(const QString &nominativo) const
 {
-    return m_db.valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE NOMINATIVO = ?"), {Normalizza(nominativo)},
-                       Dialetto::SQLite)
-               .toInt()
-        > 0;
+    const QString base = NominativoBase(Normalizza(nominativo));
+    return !base.isEmpty()
+        && m_db->valore(QStringLiteral("SELECT count(*) FROM VELMORIN WHERE NOMINATIVO = ?"), {base}, Dialetto::SQLite)
+                   .toInt()
+            > 0;
 }
 
 bool LibroQSO::giaRegistrato(const QString &nominativo) const
 {
-    return m_db.valore(QStringLiteral("SELECT count(*) FROM NominInQSO q WHERE q.NOMINATIVO = ? AND ")
-                           + EspressioneMomento(QStringLiteral("q")) + QStringLiteral(" >= ?"),
-                       {Normalizza(nominativo), ChiaveMomento(m_apertura)}, Dialetto::SQLite)
+    CompletaIstantiLibro(*m_db);
+    return m_db->valore(QStringLiteral("SELECT count(*) FROM NominInQSO WHERE NOMINATIVO = ? AND IstanteUtc >= ?"),
+                        {Normalizza(nominativo), TestoIstante(istanteApertura())}, Dialetto::SQLite)
                .toInt()
         > 0;
 }
@@ -84,27 +74,32 @@ LibroQSO::Esito LibroQSO::registra(const QString &nominativo, const QDateTime &a
     const QString n = Normalizza(nominativo);
     if (n.isEmpty())
         return Esito::Vuoto;
+    if (!NominativoValido(n))
+        return Esito::NonValido;
     if (giaRegistrato(n))
         return Esito::Duplicato;
-    m_db.esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, Data, Ora) VALUES (?, ?, ?)"),
-                {n, DataLibro(adesso.date()), OraLibro(adesso.time())}, Dialetto::SQLite);
+    // The one place an entry is written: its local texts and its instant.
+    const QDateTime momento = alSecondo(adesso);
+    m_db->esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, Data, Ora, IstanteUtc) VALUES (?, ?, ?, ?)"),
+                 {n, DataLibro(momento.date()), OraLibro(momento.time()), TestoIstante(momento)}, Dialetto::SQLite);
     return Esito::Registrato;
 }
 
 ElencoLibro LibroQSO::elenco() const
 {
-    const QString dove = QStringLiteral(" WHERE ") + EspressioneMomento(QStringLiteral("q")) + QStringLiteral(" >= ?");
-    const QVariantList valori = {ChiaveMomento(m_apertura)};
+    CompletaIstantiLibro(*m_db);
+    const QString dove = QStringLiteral(" WHERE q.IstanteUtc >= ?");
+    const QVariantList valori = {TestoIstante(istanteApertura())};
     ElencoLibro e;
     // Both statements read the same rows in the same order (nothing writes in between).
-    e.rs = m_db.apriRecordset(
+    e.rs = m_db->apriRecordset(
         QStringLiteral("SELECT q.Ora AS Orario, q.NOMINATIVO, v.COGNOME, v.NOME, v.INDIRIZZO, v.CAP, v.CITTA, v.PR, "
                        "v.PRECEDENTE, v.TEL, v.QRA, v.BBS, v.EMAIL, q.Data AS Data "
-                       "FROM NominInQSO q LEFT JOIN VELMORIN v ON v.NOMINATIVO = q.NOMINATIVO")
+                       "FROM NominInQSO q LEFT JOIN VELMORIN v ON v.NOMINATIVO = nominativo_base(q.NOMINATIVO)")
             + dove + QStringLiteral(" ORDER BY q.velmorin_id"),
         valori, Dialetto::SQLite);
-    auto st = m_db.prepara(QStringLiteral("SELECT q.velmorin_id FROM NominInQSO q") + dove
-                           + QStringLiteral(" ORDER BY q.velmorin_id"));
+    auto st = m_db->prepara(QStringLiteral("SELECT q.velmorin_id FROM NominInQSO q") + dove
+                            + QStringLiteral(" ORDER BY q.velmorin_id"));
     st.lega(valori);
     while (st.passo())
         e.righe.append(st.intero(0));
@@ -113,7 +108,7 @@ ElencoLibro LibroQSO::elenco() const
 
 void LibroQSO::elimina(qint64 riga)
 {
-    m_db.esegui(QStringLiteral("DELETE FROM NominInQSO WHERE velmorin_id = ?"), {riga}, Dialetto::SQLite);
+    m_db->esegui(QStringLiteral("DELETE FROM NominInQSO WHERE velmorin_id = ?"), {riga}, Dialetto::SQLite);
 }
 
 } // namespace vel

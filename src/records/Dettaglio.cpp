@@ -1,5 +1,7 @@
 #include "records/Dettaglio.h"
 
+#include <QRegularExpression>
+
 #include "archive/Database.h"
 #include "archive/Recordset.h"
 #include "geo/Geo.h"
@@ -121,11 +123,53 @@ int PrimoCampoVuoto(const QStringList &testi)
 
 bool ErroreDuplicato(const DbError &e) { return e.codice() == ErrDuplicato; }
 
+namespace {
+const QString NominativoObbligatorio = QStringLiteral("Il NOMINATIVO è obbligatorio: il record non è stato salvato.");
+}
+
 QString MessaggioSalvataggio(const DbError &e)
 {
     if (ErroreDuplicato(e))
         return QStringLiteral("OM già presente in archivio!");
-    return QStringLiteral("Errore: ") + QString::number(e.codice()) + QLatin1Char(' ') + e.descrizione();
+    // the archive's own guard against a blank callsign
+    if (e.descrizione().contains(QLatin1String("NOMINATIVO vuoto")))
+        return NominativoObbligatorio;
+    return QStringLiteral("Il record non è stato salvato: l'archivio non lo ha accettato.") + QLatin1Char('\r')
+        + QStringLiteral("Dettagli: errore %1, %2").arg(e.codice()).arg(e.descrizione());
+}
+
+bool LocatorAccettabile(const QString &locator)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-R]{2}([0-9]{2}([A-X]{2})?)?$"));
+    const QString l = locator.trimmed().toUpper();
+    return l.isEmpty() || valido.match(l).hasMatch();
+}
+
+QString ControllaCampo(int indice, const QString &testo, int lunghezza)
+{
+    if (indice == CampoNominativo && testo.trimmed().isEmpty())
+        return NominativoObbligatorio;
+    if (indice == CampoQra && !LocatorAccettabile(testo))
+        return QStringLiteral("Il LOCATOR %1 non è valido: scrivere un locator Maidenhead (per esempio JN61FV).")
+            .arg(testo.trimmed());
+    if (lunghezza > 0 && testo.size() > lunghezza)
+        return QStringLiteral("Il campo %1 ammette al massimo %2 caratteri: il record non è stato salvato.")
+            .arg(QString::fromLatin1(CampiDettaglio()[indice].campo))
+            .arg(lunghezza);
+    return QString();
+}
+
+QString DomandaSovrascrivi(const QString &nominativo)
+{
+    return QStringLiteral("Il record %1 è stato modificato da un'altra finestra dopo che questa lo ha letto.")
+               .arg(nominativo)
+        + QLatin1Char('\r') + QStringLiteral("Sostituire i dati salvati con quelli di questa finestra?");
+}
+
+QString MessaggioEliminatoAltrove(const QString &nominativo)
+{
+    return QStringLiteral("Il record %1 è stato eliminato da un'altra finestra.").arg(nominativo) + QLatin1Char('\r')
+        + QStringLiteral("Le modifiche non salvate di questa finestra vanno perse.");
 }
 
 } // namespace vel

@@ -71,8 +71,21 @@ bool VerificaDati(const QStringList &testi);
 // Index of the first box whose trimmed text is empty, -1 when none.
 int PrimoCampoVuoto(const QStringList &testi);
 // A refused save as the user reads it: "OM già presente in archivio!" for a duplicate callsign,
-// "Errore: n description" otherwise.
+// a sentence for an empty callsign, otherwise a sentence with the engine's number and text on a
+// line of details.
 QString MessaggioSalvataggio(const DbError &e);
 bool ErroreDuplicato(const DbError &e);
+
+// What a box may hold before the record is written; empty when it is fine, otherwise the
+// sentence that tells the user why the record was not saved. `lunghezza`: the field's defined
+// size (0: no limit).
+QString ControllaCampo(int indice, const QString &testo, int lunghezza);
+// A locator the callbook keeps: empty, or a Maidenhead field, square or subsquare (JN, JN61,
+// JN61FV), any case.
+bool LocatorAccettabile(const QString &locator);
+// Another window saved the record since this one read it: the question before overwriting.
+QString DomandaSovrascrivi(const QString &nominativo);
+// The record of a window with unsaved changes was deleted by another window.
+QString MessaggioEliminatoAltrove(const QString &nominativo);
 
 } // namespace vel

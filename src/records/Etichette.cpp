@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "archive/Recordset.h"
@@ -16,16 +17,65 @@ const QString CarattereEtichette = QStringLiteral("DejaVu Sans");
 constexpr double MargineOrizzontale = 5;   // mm inside the label, left and right
 constexpr double MargineVerticale = 2.5;   // mm inside the label, top and bottom
 constexpr double PuntiNominativo = 12, PuntiTesto = 10, PuntiMinimi = 6.5;
+// below this a label is no longer read comfortably, but still before a word is lost
+constexpr double PuntiUltimi = 4;
+constexpr int NominativiNominati = 30;
+// the contact data under a QSL label's address
+constexpr double PuntiAggiunte = 8;
 
-// The font size at which the text fits the width (never below the minimum).
-double puntiPerLarghezza(QFont font, QPaintDevice *d, const QString &testo, double larghezza, double punti)
+// One text of a label (callsign, name, address, town) at its size, in its lines.
+struct Voce {
+    QString testo;
+    bool grassetto = false;
+    double punti = PuntiTesto;
+    QStringList righe;
+    int righeAgio = 2;   // wrapped over up to this many lines before it gets smaller
+    QFont font() const { return CarattereStampa(CarattereEtichette, punti, grassetto); }
+    double altezza() const { return righe.size() * QFontMetricsF(font()).height(); }
+    void componi(double larghezza) { righe = RigheACapo(testo, font(), larghezza); }
+};
+
+// The texts of a label laid out in a box (units of DpiStampa): each on one line at its own
+// size, else over two lines, else smaller down to PuntiMinimi (on as many lines as it takes
+// there); when the whole is taller than the box, all of it smaller together.
+QVector<Voce> componiEtichetta(const Etichetta &e, const QSizeF &spazio)
 {
-    for (double p = punti; p >= PuntiMinimi; p -= 0.5) {
-        font.setPointSizeF(p);
-        if (QFontMetricsF(font, d).horizontalAdvance(testo) <= larghezza)
-            return p;
+    QVector<Voce> voci;
+    const auto aggiungi = [&voci](const QString &t, bool grassetto, double punti, int righeAgio = 2) {
+        if (!t.isEmpty())
+            voci.append(Voce{t, grassetto, punti, {}, righeAgio});
+    };
+    aggiungi(e.nominativo, true, PuntiNominativo);
+    aggiungi(e.nome, false, PuntiTesto);
+    aggiungi(e.indirizzo, false, PuntiTesto);
+    aggiungi(e.localita, false, PuntiTesto);
+    for (const QString &r : e.righeAggiunte)
+        aggiungi(r, false, PuntiAggiunte, 1);   // a QSO's data read best on one line
+    for (Voce &v : voci) {
+        v.componi(spazio.width());
+        while (v.righe.size() > v.righeAgio && v.punti > PuntiMinimi) {
+            v.punti = std::max(PuntiMinimi, v.punti - 0.5);
+            v.componi(spazio.width());
+        }
     }
-    return PuntiMinimi;
+    const auto altezza = [&voci] {
+        double h = 0;
+        for (const Voce &v : voci)
+            h += v.altezza();
+        return h;
+    };
+    const QVector<Voce> iniziali = voci;
+    for (double scala = 0.95; altezza() > spazio.height() && scala > 0.2; scala -= 0.05) {
+        bool alMinimo = true;
+        for (int i = 0; i < voci.size(); ++i) {
+            voci[i].punti = std::max(PuntiUltimi, iniziali.at(i).punti * scala);
+            alMinimo = alMinimo && voci[i].punti <= PuntiUltimi;
+            voci[i].componi(spazio.width());
+        }
+        if (alMinimo)
+            break;
+    }
+    return voci;
 }
 
 } // namespace
@@ -57,7 +107,7 @@ std::optional<Etichetta> EtichettaDi(const QString &nominativo, const QString &c
     const QString via = indirizzo.simplified();
     const QString luogo = citta.simplified();
     const QString codice = cap.simplified();
-    if (via.isEmpty() || (luogo.isEmpty() && codice.isEmpty()))
+    if (via.isEmpty() || luogo.isEmpty())
         return std::nullopt;
     Etichetta e;
     e.nominativo = nominativo.simplified();
@@ -83,10 +133,12 @@ RaccoltaEtichette EtichetteDi(const Recordset &rs)
     for (int riga = 0; riga < n; ++riga) {
         const auto e = EtichettaDi(valore(riga, 0), valore(riga, 1), valore(riga, 2), valore(riga, 3), valore(riga, 4),
                                    valore(riga, 5), valore(riga, 6));
-        if (e)
+        if (e) {
             r.etichette.append(*e);
-        else
+        } else {
             ++r.senzaIndirizzo;
+            r.saltati << valore(riga, 0).simplified();
+        }
     }
     return r;
 }
@@ -96,6 +148,25 @@ QString MessaggioEtichette(int etichette, int senzaIndirizzo)
     QString t = QStringLiteral("Etichette preparate: %1.").arg(etichette);
     if (senzaIndirizzo > 0)
         t += QStringLiteral("\rNominativi senza indirizzo, saltati: %1.").arg(senzaIndirizzo);
+    return t;
+}
+
+QString ElencoSaltati(const QStringList &saltati)
+{
+    QStringList nomi;
+    for (const QString &n : saltati.mid(0, NominativiNominati))
+        nomi << (n.isEmpty() ? QStringLiteral("(senza nominativo)") : n);
+    QString t = nomi.join(QStringLiteral(", "));
+    if (saltati.size() > NominativiNominati)
+        t += QStringLiteral(" e altri %1").arg(saltati.size() - NominativiNominati);
+    return t;
+}
+
+QString MessaggioEtichette(int etichette, const QStringList &saltati)
+{
+    QString t = QStringLiteral("Etichette preparate: %1.").arg(etichette);
+    if (!saltati.isEmpty())
+        t += QStringLiteral("\rNominativi senza indirizzo, saltati: %1 (%2).").arg(saltati.size()).arg(ElencoSaltati(saltati));
     return t;
 }
 
@@ -118,15 +189,10 @@ int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &fogl
                      int prima)
 {
     QPainter p;
-    if (!p.begin(&dispositivo))
+    if (IniziaStampa(p, dispositivo).isEmpty())
         return 0;
-    const double dpiX = dispositivo.logicalDpiX(), dpiY = dispositivo.logicalDpiY();
-    const auto mmX = [dpiX](double v) { return v * dpiX / 25.4; };
-    const auto mmY = [dpiY](double v) { return v * dpiY / 25.4; };
+    const auto mm = [](double v) { return v * DpiStampa / 25.4; };
     const int inizio = std::clamp(prima, 1, std::max(1, foglio.perFoglio())) - 1;
-    QFont base(CarattereEtichette);
-    QFont grassetto = base;
-    grassetto.setBold(true);
     int fogli = etichette.isEmpty() ? 0 : 1;
     int foglioCorrente = 0;
     for (int i = 0; i < etichette.size(); ++i) {
@@ -140,50 +206,27 @@ int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &fogl
         }
         const int casella = posizione % foglio.perFoglio();
         const int riga = casella / foglio.colonne, colonna = casella % foglio.colonne;
-        const QRectF dentro(mmX(foglio.sinistra + colonna * foglio.passoX + MargineOrizzontale),
-                            mmY(foglio.alto + riga * foglio.passoY + MargineVerticale),
-                            mmX(foglio.larghezza - 2 * MargineOrizzontale), mmY(foglio.altezza - 2 * MargineVerticale));
-        const Etichetta &e = etichette.at(i);
-        // Each line at its own size (shrunk to fit its width, then cut); the block centred in
-        // the label's height, smaller all together when it is too tall.
-        struct Linea {
-            QString testo;
-            QFont font;
-        };
-        QVector<Linea> linee;
-        const auto aggiungi = [&](const QString &t, const QFont &f, double punti) {
-            if (t.isEmpty())
-                return;
-            QFont font = f;
-            font.setPointSizeF(puntiPerLarghezza(f, &dispositivo, t, dentro.width(), punti));
-            linee.append({t, font});
-        };
-        aggiungi(e.nominativo, grassetto, PuntiNominativo);
-        aggiungi(e.nome, base, PuntiTesto);
-        aggiungi(e.indirizzo, base, PuntiTesto);
-        aggiungi(e.localita, base, PuntiTesto);
+        const QRectF dentro(mm(foglio.sinistra + colonna * foglio.passoX + MargineOrizzontale),
+                            mm(foglio.alto + riga * foglio.passoY + MargineVerticale),
+                            mm(foglio.larghezza - 2 * MargineOrizzontale), mm(foglio.altezza - 2 * MargineVerticale));
+        const QVector<Voce> voci = componiEtichetta(etichette.at(i), dentro.size());
         double totale = 0;
-        for (const Linea &l : linee)
-            totale += QFontMetricsF(l.font, &dispositivo).height();
-        if (totale > dentro.height()) {
-            const double scala = dentro.height() / totale;
-            totale = 0;
-            for (Linea &l : linee) {
-                l.font.setPointSizeF(std::max(4.0, l.font.pointSizeF() * scala));
-                totale += QFontMetricsF(l.font, &dispositivo).height();
-            }
-        }
+        for (const Voce &v : voci)
+            totale += v.altezza();
+        // the block centred in the label's height
         double y = dentro.top() + std::max(0.0, (dentro.height() - totale) / 2);
         p.save();
         p.setClipRect(dentro);
         p.setPen(Qt::black);
-        for (const Linea &l : linee) {
-            const QFontMetricsF fm(l.font, &dispositivo);
-            p.setFont(l.font);
-            const QRectF r(dentro.left(), y, dentro.width(), fm.height());
-            p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       fm.elidedText(l.testo, Qt::ElideRight, dentro.width()));
-            y += fm.height();
+        for (const Voce &v : voci) {
+            const QFont font = v.font();
+            const double h = QFontMetricsF(font).height();
+            p.setFont(font);
+            for (const QString &linea : v.righe) {
+                p.drawText(QRectF(dentro.left(), y, dentro.width(), h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           linea);
+                y += h;
+            }
         }
         p.restore();
     }
@@ -194,21 +237,28 @@ int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &fogl
 bool ScriviEtichettePdf(const QString &percorso, const FoglioEtichette &foglio, const QVector<Etichetta> &etichette,
                         int prima, QString *errore)
 {
-    if (!FileScrivibile(percorso, errore))
-        return false;
-    QPdfWriter pdf(percorso);
-    pdf.setCreator(QStringLiteral("VELMORIN"));
-    pdf.setTitle(QStringLiteral("Etichette"));
-    ImpostaPaginaEtichette(pdf, foglio);
-    if (etichette.isEmpty()) {
-        QPainter bianco(&pdf);   // one blank sheet
-        return bianco.isActive();
-    }
-    if (DisegnaEtichette(pdf, foglio, etichette, prima) == 0) {
+    const auto fallito = [errore](const QString &motivo) {
         if (errore)
-            *errore = QStringLiteral("impossibile scrivere il PDF");
+            *errore = motivo;
         return false;
+    };
+    if (etichette.isEmpty())
+        return fallito(QStringLiteral("nessuna etichetta da stampare"));
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        return fallito(file.errorString());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("VELMORIN"));
+        pdf.setTitle(QStringLiteral("Etichette"));
+        ImpostaPaginaEtichette(pdf, foglio);
+        if (DisegnaEtichette(pdf, foglio, etichette, prima) == 0) {
+            file.cancelWriting();
+            return fallito(QStringLiteral("impossibile scrivere il PDF"));
+        }
     }
+    if (!file.commit())
+        return fallito(file.errorString());
     return true;
 }
 

@@ -3,9 +3,12 @@
 // and surname, address, postcode, town and province, on the common A4 label sheets.
 //
 // Labels go left to right, row by row, starting at any position of the first sheet (to use up
-// a sheet already partly used). A record without an address is skipped and counted.
+// a sheet already partly used). A record without an address is skipped, counted and named.
+// A long name or address goes on over a second line before its size shrinks, and a label never
+// loses a word of it.
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -39,10 +42,11 @@ struct Etichetta {
     QString nome;          // name and surname
     QString indirizzo;
     QString localita;      // "00100 ROMA (RM)"
+    QStringList righeAggiunte{};   // under the address, smaller: a QSL label's contact data
 };
 
-// The label of a record; nullopt when the record has no address (no street, or neither postcode
-// nor town).
+// The label of a record; nullopt when the record has no address that a letter can reach: no
+// street, or no town (a postcode alone is not enough).
 std::optional<Etichetta> EtichettaDi(const QString &nominativo, const QString &cognome, const QString &nome,
                                      const QString &indirizzo, const QString &cap, const QString &citta,
                                      const QString &pr);
@@ -50,6 +54,7 @@ std::optional<Etichetta> EtichettaDi(const QString &nominativo, const QString &c
 struct RaccoltaEtichette {
     QVector<Etichetta> etichette;
     int senzaIndirizzo = 0;
+    QStringList saltati;   // the callsigns of the records skipped, in their order
 };
 // The labels of every row of the set, by its fields' names (a set without the address fields
 // gives none); the set's current row does not move.
@@ -57,6 +62,10 @@ RaccoltaEtichette EtichetteDi(const Recordset &rs);
 
 // The message closing a label print: how many labels, and the records skipped.
 QString MessaggioEtichette(int etichette, int senzaIndirizzo);
+// The same naming the callsigns skipped (the first 30, then how many more).
+QString MessaggioEtichette(int etichette, const QStringList &saltati);
+// "IZ0000, IZ0001 e altri 3": the callsigns skipped as the messages name them.
+QString ElencoSaltati(const QStringList &saltati);
 
 // Paper size, full page and no margins for the sheet (before painting).
 void ImpostaPaginaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &foglio);
@@ -67,7 +76,8 @@ int DisegnaEtichette(QPagedPaintDevice &dispositivo, const FoglioEtichette &fogl
                      int prima = 1);
 // The number of sheets the labels take from that position.
 int FogliNecessari(const FoglioEtichette &foglio, int numero, int prima = 1);
-// The labels as a PDF file; false with the reason.
+// The labels as a PDF file, written whole or not at all; false with the reason (no labels: no
+// file).
 bool ScriviEtichettePdf(const QString &percorso, const FoglioEtichette &foglio, const QVector<Etichetta> &etichette,
                         int prima = 1, QString *errore = nullptr);
 

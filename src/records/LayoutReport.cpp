@@ -1,9 +1,9 @@
 #include "records/LayoutReport.h"
 
-#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/FileIngresso.h"
 #include "platform/Formato.h"
 #include "records/StagingReport.h"
 
@@ -184,14 +184,17 @@ EsitoLayout LayoutDaTesto(const QString &testo, const QString &nomeFile)
 
 EsitoLayout LeggiLayoutReport(const QString &percorso)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a regular file of bounded size: a pipe or a device in its place never blocks a print.
+    const FileLetto file = LeggiFileIngresso(percorso, LimiteFileLayout);
+    if (!file.ok()) {
         EsitoLayout esito;
-        esito.errore = QStringLiteral("Non trovo il file di stampa %1:\r%2.")
-                           .arg(QFileInfo(percorso).fileName(), QDir::toNativeSeparators(percorso));
+        esito.errore = file.motivo == MotivoRifiuto::Mancante
+                           ? QStringLiteral("Non trovo il file di stampa %1:\r%2.")
+                                 .arg(QFileInfo(percorso).fileName(), QDir::toNativeSeparators(percorso))
+                           : file.errore;
         return esito;
     }
-    return LayoutDaTesto(QString::fromUtf8(f.readAll()), QFileInfo(percorso).fileName());
+    return LayoutDaTesto(QString::fromUtf8(file.dati), QFileInfo(percorso).fileName());
 }
 
 } // namespace vel

@@ -10,6 +10,8 @@ namespace vel {
 
 // The layout file's name in the program folder.
 inline const QString FileLayoutReport = QStringLiteral("velmreport.rpt");
+// Its largest size: a layout is a few kilobytes of text.
+inline constexpr qint64 LimiteFileLayout = 1024 * 1024;
 
 struct ColonnaReport {
     QString campo;            // a column of VelmReport
@@ -43,7 +45,8 @@ struct EsitoLayout {
     QString errore;   // Italian, for the user: what is wrong and on which line
 };
 
-// Reads the layout file; a missing or broken file gives errore.
+// Reads the layout file; a missing or broken file, or one that is not a regular file of at
+// most LimiteFileLayout bytes (a named pipe, a device), gives errore.
 EsitoLayout LeggiLayoutReport(const QString &percorso);
 // The same from the file's text (nomeFile names it in the messages).
 EsitoLayout LayoutDaTesto(const QString &testo, const QString &nomeFile = FileLayoutReport);

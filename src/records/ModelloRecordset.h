@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 #include <memory>
 
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 
 namespace vel {
 

@@ -5,8 +5,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "records/LayoutReport.h"
 #include "records/StagingReport.h"
@@ -22,35 +24,15 @@ struct Misure {
 
 // The lines a cell's text takes in its width: one line cut with "..." or, when it wraps, up to
 // `massimo` lines (the last one cut when the text goes on).
-QStringList righeCella(const QString &testo, const QFont &font, QPaintDevice *dispositivo, double larghezza,
-                       bool aCapo, int massimo)
+QStringList righeCella(const QString &testo, const QFont &font, double larghezza, bool aCapo, int massimo)
 {
-    const QFontMetricsF fm(font, dispositivo);
+    const QFontMetricsF fm(font);
     const QString t = testo.simplified();
     if (t.isEmpty())
         return {};
     if (!aCapo || fm.horizontalAdvance(t) <= larghezza)
         return {fm.elidedText(t, Qt::ElideRight, larghezza)};
-    QTextLayout layout(t, font, dispositivo);
-    QTextOption opzioni;
-    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(opzioni);
-    QStringList righe;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine linea = layout.createLine();
-        if (!linea.isValid())
-            break;
-        linea.setLineWidth(larghezza);
-        if (righe.size() == massimo - 1) {
-            // the last line allowed takes the rest of the text, cut
-            righe << fm.elidedText(t.mid(linea.textStart()).trimmed(), Qt::ElideRight, larghezza);
-            break;
-        }
-        righe << t.mid(linea.textStart(), linea.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return righe;
+    return RigheACapo(t, font, larghezza, massimo);
 }
 
 struct Colonna {
@@ -60,6 +42,49 @@ struct Colonna {
 };
 
 } // namespace
+
+QFont CarattereStampa(const QString &famiglia, double punti, bool grassetto)
+{
+    QFont f(famiglia);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(punti * DpiStampa / 72.0))));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setBold(grassetto);
+    return f;
+}
+
+QStringList RigheACapo(const QString &testo, const QFont &font, double larghezza, int massimo)
+{
+    QTextLayout layout(testo, font);
+    QTextOption opzioni;
+    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opzioni);
+    QStringList righe;
+    layout.beginLayout();
+    for (QTextLine linea = layout.createLine(); linea.isValid(); linea = layout.createLine()) {
+        linea.setLineWidth(larghezza);
+        if (massimo > 0 && righe.size() == massimo - 1) {
+            // the last line allowed takes the rest of the text, cut
+            righe << QFontMetricsF(font).elidedText(testo.mid(linea.textStart()).trimmed(), Qt::ElideRight, larghezza);
+            break;
+        }
+        const QString r = testo.mid(linea.textStart(), linea.textLength()).trimmed();
+        if (!r.isEmpty())
+            righe << r;
+    }
+    layout.endLayout();
+    return righe;
+}
+
+QSizeF IniziaStampa(QPainter &p, QPaintDevice &dispositivo)
+{
+    if (!p.begin(&dispositivo))
+        return {};
+    const double sx = dispositivo.logicalDpiX() / DpiStampa, sy = dispositivo.logicalDpiY() / DpiStampa;
+    if (!(sx > 0) || !(sy > 0))
+        return {};
+    p.scale(sx, sy);
+    return {dispositivo.width() / sx, dispositivo.height() / sy};
+}
 
 void ImpostaPaginaReport(QPagedPaintDevice &dispositivo, const LayoutReport &layout)
 {
@@ -86,22 +111,17 @@ QString TestoReport(const QString &modello, const DatiReport &dati, int pagina, 
 int DisegnaReport(QPagedPaintDevice &dispositivo, const LayoutReport &layout, const DatiReport &dati)
 {
     QPainter p;
-    if (!p.begin(&dispositivo))
+    const QSizeF pagina = IniziaStampa(p, dispositivo);
+    if (pagina.isEmpty())
         return 0;
-    const Misure m{static_cast<double>(dispositivo.logicalDpiY())};
-    const QRectF area(0, 0, dispositivo.width(), dispositivo.height());
+    const Misure m{DpiStampa};
+    const QRectF area(QPointF(0, 0), pagina);
 
-    QFont testo(layout.carattere);
-    testo.setPointSizeF(layout.dimensione);
-    QFont grassetto = testo;
-    grassetto.setBold(true);
-    QFont piccolo = testo;
-    piccolo.setPointSizeF(std::max(4.0, layout.dimensione * 0.85));
-    QFont titolo = testo;
-    titolo.setPointSizeF(layout.dimensioneTitolo);
-    titolo.setBold(true);
-    const QFontMetricsF fmTesto(testo, &dispositivo), fmGrassetto(grassetto, &dispositivo),
-        fmPiccolo(piccolo, &dispositivo), fmTitolo(titolo, &dispositivo);
+    const QFont testo = CarattereStampa(layout.carattere, layout.dimensione);
+    const QFont grassetto = CarattereStampa(layout.carattere, layout.dimensione, true);
+    const QFont piccolo = CarattereStampa(layout.carattere, std::max(4.0, layout.dimensione * 0.85));
+    const QFont titolo = CarattereStampa(layout.carattere, layout.dimensioneTitolo, true);
+    const QFontMetricsF fmTesto(testo), fmGrassetto(grassetto), fmPiccolo(piccolo), fmTitolo(titolo);
 
     // The columns shown: those the rows have, less the ones left out when empty.
     QVector<Colonna> colonne;
@@ -133,8 +153,8 @@ int DisegnaReport(QPagedPaintDevice &dispositivo, const LayoutReport &layout, co
         QVector<QStringList> riga;
         int linee = 1;
         for (const Colonna &c : colonne) {
-            riga.append(righeCella(r.value(c.indice), testo, &dispositivo, std::max(1.0, c.larghezza - 2 * spazioX),
-                                   c.c->aCapo, layout.righeMassime));
+            riga.append(righeCella(r.value(c.indice), testo, std::max(1.0, c.larghezza - 2 * spazioX), c.c->aCapo,
+                                   layout.righeMassime));
             linee = std::max(linee, static_cast<int>(riga.last().size()));
         }
         celle.append(riga);
@@ -244,28 +264,43 @@ int DisegnaReport(QPagedPaintDevice &dispositivo, const LayoutReport &layout, co
 
 bool FileScrivibile(const QString &percorso, QString *errore)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (errore)
-            *errore = f.errorString();
-        return false;
-    }
-    return true;
+    // tried beside the file, which stays as it is
+    QSaveFile f(percorso);
+    const bool scrivibile = f.open(QIODevice::WriteOnly);
+    if (!scrivibile && errore)
+        *errore = f.errorString();
+    f.cancelWriting();
+    return scrivibile;
 }
 
 bool ScriviReportPdf(const QString &percorso, const LayoutReport &layout, const DatiReport &dati,
                      const QPageSize &pagina, QString *errore)
 {
-    if (!FileScrivibile(percorso, errore))
+    // written beside the file and put in its place only when complete
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errore)
+            *errore = file.errorString();
         return false;
-    QPdfWriter pdf(percorso);
-    pdf.setCreator(QStringLiteral("VELMORIN"));
-    pdf.setTitle(dati.titolo.trimmed());
-    pdf.setPageSize(pagina);
-    ImpostaPaginaReport(pdf, layout);
-    if (DisegnaReport(pdf, layout, dati) == 0) {
+    }
+    bool disegnato = false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("VELMORIN"));
+        pdf.setTitle(dati.titolo.trimmed());
+        pdf.setPageSize(pagina);
+        ImpostaPaginaReport(pdf, layout);
+        disegnato = DisegnaReport(pdf, layout, dati) > 0;
+    }
+    if (!disegnato) {
+        file.cancelWriting();
         if (errore)
             *errore = QStringLiteral("impossibile scrivere il PDF");
+        return false;
+    }
+    if (!file.commit()) {
+        if (errore)
+            *errore = file.errorString();
         return false;
     }
     return true;

@@ -6,12 +6,30 @@
 // portrait and landscape all fit. A text longer than its column is cut with "..." or, for a
 // column that wraps, carried over a few lines; nothing is drawn over the next column. Every
 // page repeats the page header, the title and the column captions, and ends with the footer.
+#include <QFont>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace vel {
+
+// Every print is laid out at this resolution and drawn scaled to the device's, with fonts sized
+// in its pixels: a preview on a screen-resolution printer, the printer and a PDF file break and
+// cut the texts at the same places.
+inline constexpr double DpiStampa = 1200;
+// A font of that many points at DpiStampa (pixel-sized, unhinted).
+QFont CarattereStampa(const QString &famiglia, double punti, bool grassetto = false);
+// The lines a text takes in a width, broken between words (inside a word only when it is wider
+// than the line); with massimo > 0 at most that many, the last one taking the rest cut with "...".
+QStringList RigheACapo(const QString &testo, const QFont &font, double larghezza, int massimo = 0);
+// Begins painting the device in units of DpiStampa; the device's size in those units (empty
+// when it cannot be painted on).
+QSizeF IniziaStampa(QPainter &p, QPaintDevice &dispositivo);
 
 struct LayoutReport;
 struct DatiReport;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -33,7 +34,19 @@ void ImpostaPercorsi(const QString &cartellaProgramma)
     NomeDatabase = QStringLiteral("velmorin_cfr.mdb");
     NomeDatabaseTmp = QStringLiteral("veltmp.mdb");
     PercorsoDatabase = PercorsoApp + NomeDatabase;
+    PercorsoDati.clear();
+    PercorsoAggiornamento.clear();
     QueryVuota = QStringLiteral("SELECT * FROM VELMORIN WHERE NOMINATIVO = '$$$$$$';");
+}
+
+SceltaArchivio CercaPercorsi(const QString &archivioIndicato)
+{
+    const QString dati = CartellaDatiUtente();
+    const SceltaArchivio scelta = ScegliArchivio(ArchivioIndicato(archivioIndicato), dati, PercorsoApp, NomeDatabase, NomeDatabaseTmp);
+    PercorsoDati = dati + QLatin1Char('/');
+    PercorsoDatabase = scelta.percorso;
+    PercorsoAggiornamento = ScegliCartellaAggiornamento(dati, PercorsoApp, CartellaAggiornamento);
+    return scelta;
 }
 
 QString TitoloApplicazione() { return QStringLiteral("ORSALIND ") + QStringLiteral(VELMORIN_AZIENDA); }
@@ -53,8 +66,8 @@ struct BloccoIstanza::Dati {
     explicit Dati(const QString &p) : blocco(p) {}
 };
 
-BloccoIstanza::BloccoIstanza(const QString &cartellaProgramma)
-    : d(std::make_unique<Dati>(percorsoBlocco(cartellaProgramma)))
+BloccoIstanza::BloccoIstanza(const QString &archivio)
+    : d(std::make_unique<Dati>(percorsoBlocco(archivio)))
 {
     // Only a live process keeps the lock: a crashed instance's lock is taken over.
     d->blocco.setStaleLockTime(0);
@@ -64,9 +77,12 @@ BloccoIstanza::~BloccoIstanza() = default;
 
 bool BloccoIstanza::acquisisci() { return d->blocco.tryLock(0); }
 
-QString BloccoIstanza::percorsoBlocco(const QString &cartellaProgramma)
+QString BloccoIstanza::percorsoBlocco(const QString &archivio)
 {
-    const QByteArray chiave = QDir::cleanPath(QDir(cartellaProgramma).absolutePath()).toUtf8();
+    // every spelling of one file (a symbolic link, "..") gives one lock
+    const QString canonico = QFileInfo(archivio).canonicalFilePath();
+    const QByteArray chiave =
+        (canonico.isEmpty() ? QDir::cleanPath(QFileInfo(archivio).absoluteFilePath()) : canonico).toUtf8();
     const QString impronta =
         QString::fromLatin1(QCryptographicHash::hash(chiave, QCryptographicHash::Sha1).toHex().left(12));
     return QDir::temp().filePath(QStringLiteral("velmorin-%1.lock").arg(impronta));
@@ -269,6 +285,54 @@ void MostraAttesa(bool mostra)
         gestoreAttesa()(mostra);
 }
 
+namespace {
+std::function<void(bool)> &gestoreAnnullabile()
+{
+    static std::function<void(bool)> g;
+    return g;
+}
+bool g_annullata = false;
+QElapsedTimer &orologioAttesa()
+{
+    static QElapsedTimer t;
+    if (!t.isValid())
+        t.start();
+    return t;
+}
+} // namespace
+
+void impostaGestoreAnnullabile(std::function<void(bool)> gestore) { gestoreAnnullabile() = std::move(gestore); }
+
+void AnnullaAttesa() { g_annullata = true; }
+
+AttesaAnnullabile::AttesaAnnullabile()
+{
+    g_annullata = false;
+    if (gestoreAnnullabile())
+        gestoreAnnullabile()(true);
+    MostraAttesa(true);
+    m_ultimoGiro = orologioAttesa().elapsed();
+}
+
+AttesaAnnullabile::~AttesaAnnullabile()
+{
+    MostraAttesa(false);
+    if (gestoreAnnullabile())
+        gestoreAnnullabile()(false);
+}
+
+bool AttesaAnnullabile::prosegui()
+{
+    const qint64 adesso = orologioAttesa().elapsed();
+    if (adesso - m_ultimoGiro >= 50) {
+        m_ultimoGiro = adesso;
+        LasciaLavorare();
+    }
+    return !g_annullata;
+}
+
+bool AttesaAnnullabile::annullata() const { return g_annullata; }
+
 void LasciaLavorare()
 {
     if (!QCoreApplication::instance())
@@ -312,11 +376,11 @@ bool CompattaDatabase()
     dbArchivio().chiudi();
     segnalaPasso(PassoCompattazione::ArchivioChiuso);
 
-    // The compacted copy is written beside the archive as veltmp.mdb, checked, and renamed over
+    // The compacted copy is written beside the archive (wherever it lives) as veltmp.mdb, checked, and renamed over
     // the archive in one step: until that rename the archive is untouched, so a run cut short at
     // any point leaves it whole (and at worst a stray veltmp.mdb, replaced next time).
-    const QString archivio = PercorsoApp + NomeDatabase;
-    const QString temporaneo = PercorsoApp + NomeDatabaseTmp;
+    const QString archivio = PercorsoDatabase;
+    const QString temporaneo = QFileInfo(PercorsoDatabase).absolutePath() + QLatin1Char('/') + NomeDatabaseTmp;
     const QString chiave = impostazioni::passwordArchivio();
     bool riuscito = false;
     bool copiaNostra = false;   // veltmp.mdb is ours to delete

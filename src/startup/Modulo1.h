@@ -7,6 +7,7 @@
 
 #include "archive/Database.h"
 #include "archive/Recordset.h"
+#include "startup/Percorsi.h"
 
 namespace vel {
 
@@ -16,6 +17,8 @@ inline QString NomeDatabase = QStringLiteral("velmorin_cfr.mdb");
 inline QString NomeDatabaseTmp = QStringLiteral("veltmp.mdb");
 inline QString CartellaAggiornamento = QStringLiteral("Aggiornamento");
 inline QString PercorsoDatabase;
+inline QString PercorsoDati;           // the user's data folder, with a trailing '/'; empty: the program folder only
+inline QString PercorsoAggiornamento;  // the update folder; empty: PercorsoApp + CartellaAggiornamento
 inline QString QueryVuota = QStringLiteral("SELECT * FROM VELMORIN WHERE NOMINATIVO = '$$$$$$';");
 inline QString TitoloApp;
 inline int ParSfondo = 0;
@@ -41,20 +44,25 @@ inline const QString NomeProdotto = QStringLiteral("VELMORIN");
 inline const QString AnnullaRichiesta = QStringLiteral("ANNULLA RICHIESTA");
 
 // ---- start-up steps ------------------------------------------------------------------------
-// Step 1-2: paths, names, connect data, from the program folder.
+// Step 1-2: paths, names, connect data, from the program folder (the archive beside the program,
+// no data folder).
 void ImpostaPercorsi(const QString &cartellaProgramma);
+// Then the archive, the data folder and the update folder by the search order of Percorsi.h
+// (archivioIndicato: the command line's --archivio, or empty). Touches no file.
+SceltaArchivio CercaPercorsi(const QString &archivioIndicato);
 // Company name after "ORSALIND " (a build setting).
 QString TitoloApplicazione();
 QString VersioneProgramma();           // "Version 1.0.0"
 
-// Single instance: lock file in the temp folder, keyed by the program folder. A crashed
-// instance does not keep it (the lock names its process).
+// Single instance: lock file in the temp folder, keyed by the archive it guards (two programs
+// may run on two archives, never two on one). A crashed instance does not keep it (the lock
+// names its process).
 class BloccoIstanza {
 public:
-    explicit BloccoIstanza(const QString &cartellaProgramma);
+    explicit BloccoIstanza(const QString &archivio);
     ~BloccoIstanza();
     bool acquisisci();                  // false: another instance runs
-    static QString percorsoBlocco(const QString &cartellaProgramma);
+    static QString percorsoBlocco(const QString &archivio);
 
 private:
     struct Dati;
@@ -79,6 +87,27 @@ QString RaddoppiaApici(QString &testo);
 // Wait window: the windows install the real one; calls do not nest.
 void MostraAttesa(bool mostra);
 void impostaGestoreAttesa(std::function<void(bool)> gestore);
+// Long work the user may stop. While an object lives, the wait window shows with an "Annulla"
+// button and takes the user's input from every other window; prosegui() lets its events run (at
+// most every 50 ms) and answers false once "Annulla" was pressed. The window goes when the object
+// goes, however the work ended (an error, an exception).
+class AttesaAnnullabile {
+public:
+    AttesaAnnullabile();
+    ~AttesaAnnullabile();
+    AttesaAnnullabile(const AttesaAnnullabile &) = delete;
+    AttesaAnnullabile &operator=(const AttesaAnnullabile &) = delete;
+    bool prosegui();
+    bool annullata() const;
+
+private:
+    qint64 m_ultimoGiro = -1;   // ms of the last events run
+};
+// The wait window's side: how the "Annulla" button is offered (true) and taken away (false); the
+// button reports a press with AnnullaAttesa.
+void impostaGestoreAnnullabile(std::function<void(bool offri)> gestore);
+void AnnullaAttesa();
+
 // Let pending window events run during long work; while a transaction is open on the archive,
 // repaints and timers only (user input waits until it has ended). Never call it from a slot
 // that the event loop itself runs (a timer's): the loop is already running there.

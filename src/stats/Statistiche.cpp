@@ -185,12 +185,29 @@ EsitoStatistiche CalcolaStatistiche(Database &db, const std::vector<QueryStatist
 
 // ---- particular statistics -----------------------------------------------------------------
 
-std::unique_ptr<Recordset> ApriStatistica(Database &db, const QString &sql)
+std::unique_ptr<Recordset> ApriStatistica(Database &db, const QString &sql, std::function<bool()> interrompi)
 {
     if (queryStatisticaEseguita)
         queryStatisticaEseguita(sql);
     preparaStatistica(db, sql);
-    return db.apriRecordset(sql, {}, Dialetto::SQLite);
+    if (!interrompi)
+        return db.apriRecordset(sql, {}, Dialetto::SQLite, {LimiteRigheStatistica, LimiteByteStatistica});
+    struct Controllo {
+        Database &db;
+        ~Controllo() { db.impostaControllo({}); }
+    } controllo{db};
+    db.impostaControllo(std::move(interrompi));
+    return db.apriRecordset(sql, {}, Dialetto::SQLite, {LimiteRigheStatistica, LimiteByteStatistica});
+}
+
+QString MessaggioLimiteStatistica(const QString &descrizione, const Recordset &rs)
+{
+    const QLocale &l = localeItaliano();
+    if (rs.recordCount() >= LimiteRigheStatistica)
+        return QStringLiteral("La statistica \"%1\" supera il limite di %2 righe: sono mostrate le prime %2.")
+            .arg(descrizione, l.toString(LimiteRigheStatistica));
+    return QStringLiteral("La statistica \"%1\" supera il limite di %2 MB di dati: sono mostrate le prime %3 righe.")
+        .arg(descrizione, l.toString(LimiteByteStatistica / (1024 * 1024)), l.toString(rs.recordCount()));
 }
 
 QStringList ColonneStatistica(const Recordset &rs)

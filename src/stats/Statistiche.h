@@ -74,8 +74,18 @@ EsitoStatistiche CalcolaStatistiche(Database &db, const std::vector<QueryStatist
 
 // ---- particular statistics -----------------------------------------------------------------
 
-// Opens the result of a particular statistic's stored query (read only).
-std::unique_ptr<Recordset> ApriStatistica(Database &db, const QString &sql);
+// What the result of a particular statistic may hold: beyond either bound it keeps its first
+// rows (Recordset::troncato) and the user is told (MessaggioLimiteStatistica).
+inline constexpr int LimiteRigheStatistica = 100000;
+inline constexpr qint64 LimiteByteStatistica = 64 * 1024 * 1024;
+
+// Opens the result of a particular statistic's stored query (read only), within the limits
+// above. interrompi, when given, runs every few thousand steps of the engine while the query
+// runs; true stops it (DbError ErrAnnullata).
+std::unique_ptr<Recordset> ApriStatistica(Database &db, const QString &sql, std::function<bool()> interrompi = {});
+// "La statistica "..." supera il limite di 100.000 righe: sono mostrate le prime 100.000." (or the
+// limit of its data, with the rows kept).
+QString MessaggioLimiteStatistica(const QString &descrizione, const Recordset &rs);
 
 // The rows of a result as text: every field through TestoValore, without moving the recordset.
 std::vector<QStringList> RigheStatistica(const Recordset &rs);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "archive/Database.h"
+#include "platform/FileUscita.h"
 #include "platform/Impostazioni.h"
 
 namespace vel::tool {
@@ -13,6 +14,15 @@ int Uso(Contesto &ctx, const char *uso, const QString &motivo)
     if (!motivo.isEmpty())
         ctx.err << motivo << Qt::endl;
     ctx.err << "uso: velmorin-tool " << uso << Qt::endl;
+    return 2;
+}
+
+int RifiutaUscita(Contesto &ctx, const QString &uscita, const QStringList &protetti)
+{
+    const QString rifiuto = ControllaUscita(uscita, protetti);
+    if (rifiuto.isEmpty())
+        return 0;
+    ctx.err << rifiuto << Qt::endl;
     return 2;
 }
 

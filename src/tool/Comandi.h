@@ -29,6 +29,10 @@ struct RegistraComando {
 // The usage line on standard error, after the reason when there is one; returns status 2.
 int Uso(Contesto &ctx, const char *uso, const QString &motivo = QString());
 
+// An output file that is one of the files the command reads (the archive, an input), whatever
+// path spells it: the reason on standard error and status 2; 0 when it may be written.
+int RifiutaUscita(Contesto &ctx, const QString &uscita, const QStringList &protetti);
+
 // Opens the archive, which must exist, and runs lavoro on it. A missing archive or an engine
 // error is printed on standard error and gives status 1.
 int ConArchivio(Contesto &ctx, const QString &archivio, const std::function<int(Database &)> &lavoro);

@@ -14,8 +14,12 @@ struct ComandoGrafico {
 inline constexpr const char *UsoEtichette =
     "etichette ARCHIVIO OUT.pdf [--foglio 3x8|2x7] [--prima N] (--cerca CAMPO VALORE | --categoria N)";
 
+inline constexpr const char *UsoEtichetteLog =
+    "etichette-adif ARCHIVIO IN.adi OUT.pdf [--foglio 3x8|2x7] [--prima N] [--dal gg/mm/aaaa] [--al gg/mm/aaaa] [--qsl]";
+
 inline constexpr ComandoGrafico ComandiGrafici[] = {
     {"etichette", UsoEtichette},
+    {"etichette-adif", UsoEtichetteLog},
 };
 
 inline constexpr const char *ProgrammaGrafico = "velmorin-tool-grafica";

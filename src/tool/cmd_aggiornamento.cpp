@@ -1,5 +1,6 @@
 // Monthly update from the command line: writing an update folder from a CSV list, and
 // importing an update folder into an archive without the window.
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/Impostazioni.h"
@@ -25,6 +26,10 @@ int creaAggiornamento(Contesto &ctx)
         ctx.err << "Mese non valido: " << mese << " (atteso MMAA, per esempio 0501)." << Qt::endl;
         return 2;
     }
+    // the two files of the folder are never the list they are made from
+    for (const QString &uscita : QStringList{QStringLiteral("velm") + mese + QStringLiteral(".dbf"), QStringLiteral("modem.dbf")})
+        if (const int rifiuto = RifiutaUscita(ctx, QDir(cartella).filePath(uscita), {csv}))
+            return rifiuto;
     try {
         QStringList avvisi;
         CreaAggiornamento(csv, mese, cartella, ChiaviAggiornamento::daImpostazioni(), &avvisi);

@@ -1,6 +1,7 @@
 // Address labels from the command line: the records of a search (the same selection as the
 // search commands) as a PDF of label sheets.
 #include "archive/Database.h"
+#include "platform/FileUscita.h"
 #include "records/Etichette.h"
 #include "search/Ricerca.h"
 #include "tool/Comandi.h"
@@ -51,18 +52,30 @@ int etichette(Contesto &ctx)
         return uso(ctx, QStringLiteral("Manca la selezione: --cerca CAMPO VALORE oppure --categoria N"));
     if (prima > foglio->perFoglio())
         return uso(ctx, QStringLiteral("Il foglio %1 ha %2 etichette: --prima %3").arg(foglio->codice).arg(foglio->perFoglio()).arg(prima));
+    if (const int rifiuto = RifiutaUscita(ctx, a.at(1), {a.at(0)}))
+        return rifiuto;
     return ConArchivio(ctx, a.at(0), [&](Database &db) {
         RaccoltaEtichette raccolta;
         const int righe = ScorriSelezione(db, ConOrdine(ricerca->query, QStringLiteral("NOMINATIVO")), [&raccolta](const Statement &st) {
             const auto testo = [&st](int i) { return st.colonna(i).toString(); };
-            if (const auto e = EtichettaDi(testo(0), testo(1), testo(2), testo(3), testo(4), testo(5), testo(6)))
+            if (const auto e = EtichettaDi(testo(0), testo(1), testo(2), testo(3), testo(4), testo(5), testo(6))) {
                 raccolta.etichette.append(*e);
-            else
+            } else {
                 ++raccolta.senzaIndirizzo;
+                raccolta.saltati << testo(0).simplified();
+            }
         });
         if (righe == 0) {
             ctx.err << MessaggioNonInArchivio(ricerca->descrizione).replace(QLatin1Char('\r'), QLatin1Char('\n'))
                     << Qt::endl;
+            return 1;
+        }
+        const auto saltati = [&raccolta] {
+            return raccolta.saltati.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ElencoSaltati(raccolta.saltati));
+        };
+        if (raccolta.etichette.isEmpty()) {
+            ctx.err << "Nessuno dei nominativi ha un indirizzo: nessuna etichetta, nessun file scritto." << Qt::endl;
+            ctx.err << "Senza indirizzo: " << raccolta.senzaIndirizzo << saltati() << Qt::endl;
             return 1;
         }
         QString errore;
@@ -71,7 +84,7 @@ int etichette(Contesto &ctx)
             return 1;
         }
         ctx.out << "Etichette: " << raccolta.etichette.size() << Qt::endl;
-        ctx.out << "Senza indirizzo: " << raccolta.senzaIndirizzo << Qt::endl;
+        ctx.out << "Senza indirizzo: " << raccolta.senzaIndirizzo << saltati() << Qt::endl;
         ctx.out << "Fogli: " << FogliNecessari(*foglio, static_cast<int>(raccolta.etichette.size()), prima) << Qt::endl;
         return 0;
     });

@@ -2,7 +2,7 @@
 #include <QDate>
 
 #include "archive/Database.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "qsobook/Adif.h"
 #include "tool/Comandi.h"
 
@@ -31,6 +31,8 @@ int esportaAdif(Contesto &ctx)
     }
     if (dal.isValid() && al.isValid() && al < dal)
         return uso(ctx, QStringLiteral("--al viene prima di --dal"));
+    if (const int rifiuto = RifiutaUscita(ctx, uscita, {archivio}))
+        return rifiuto;
     return ConArchivio(ctx, archivio, [&](Database &db) {
         const QVector<VoceAdif> voci = VociAdif(db, dal.isValid() ? QDateTime(dal, QTime(0, 0)) : QDateTime(),
                                                 al.isValid() ? QDateTime(al, QTime(23, 59, 59)) : QDateTime());

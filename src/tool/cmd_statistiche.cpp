@@ -48,6 +48,10 @@ int statistica(Contesto &ctx)
                 for (const QStringList &riga : RigheStatistica(*rs))
                     ctx.out << riga.join(QLatin1Char('\t')) << '\n';
                 ctx.out.flush();
+                if (rs->troncato()) {
+                    ctx.err << MessaggioLimiteStatistica(s.descrizione, *rs) << Qt::endl;
+                    return 1;
+                }
                 return 0;
             } catch (const ErroreMotore &e) {
                 ctx.err << QString(MessaggioErroreStatistica(s.descrizione, e)).replace(QLatin1Char('\r'), QLatin1Char('\n'))

@@ -1,5 +1,6 @@
 // velmorin-tool: the callbook's companion for scripts (archive creation, locators, updates).
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/FileIngresso.h"
 #include "platform/Impostazioni.h"
 #include "tool/Comandi.h"
 #include "tool/ComandiGrafici.h"
@@ -100,17 +102,36 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
 
     if (args.size() >= 2 && args.first() == QLatin1String("--impostazioni")) {
+        // A settings file that is there must be a regular file: a pipe would block the reading.
+        if (QFileInfo::exists(args.at(1))) {
+            if (const QString e = vel::ControllaFileIngresso(args.at(1)); !e.isEmpty()) {
+                err << "velmorin-tool: " << e << Qt::endl;
+                return 2;
+            }
+        }
         vel::impostazioni::usaFileIni(args.at(1));
         args = args.mid(2);
     }
     auto &reg = vel::tool::registro();
+    if (!args.isEmpty() && (args.first() == QLatin1String("--version") || args.first() == QLatin1String("-v"))) {
+        out << "velmorin-tool " << VELMORIN_VERSIONE_MAGGIORE << '.' << VELMORIN_VERSIONE_MINORE << '.'
+            << VELMORIN_VERSIONE_REVISIONE << Qt::endl;
+        return 0;
+    }
     if (args.isEmpty() || !reg.contains(args.first())) {
-        if (!args.isEmpty() && args.first() != QLatin1String("--help"))
+        // asked for: the help on standard output, status 0; a mistake: on standard error, status 2
+        const bool chiesto = !args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"));
+        QTextStream &uso = chiesto ? out : err;
+        if (!args.isEmpty() && !chiesto)
             err << "velmorin-tool: comando sconosciuto: " << args.first() << Qt::endl;
-        err << "uso: velmorin-tool [--impostazioni FILE] COMANDO ..." << Qt::endl;
+        uso << "uso: velmorin-tool [--impostazioni FILE] COMANDO ..." << Qt::endl;
+        uso << "     velmorin-tool --help | --version" << Qt::endl;
         for (auto it = reg.cbegin(); it != reg.cend(); ++it)
-            err << "  " << it.value().uso << Qt::endl;
-        return 2;
+            uso << "  " << it.value().uso << Qt::endl;
+        uso << Qt::endl
+            << "ARCHIVIO si indica sempre: lo strumento non cerca l'archivio del programma (velmorin --help" << Qt::endl
+            << "dice dove si trova, di solito ~/.local/share/velmorin/velmorin_cfr.mdb)." << Qt::endl;
+        return chiesto ? 0 : 2;
     }
     const QString nome = args.takeFirst();
     vel::tool::Contesto ctx{args, out, err};

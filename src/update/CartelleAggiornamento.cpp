@@ -76,6 +76,8 @@ QVector<CartellaDisponibile> TrovaCartelleAggiornamento(const QString &cartellaA
 
 QString PercorsoCartellaAggiornamento()
 {
+    if (!PercorsoAggiornamento.isEmpty())
+        return PercorsoAggiornamento;
     QString base = PercorsoApp;
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

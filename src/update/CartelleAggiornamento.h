@@ -24,7 +24,7 @@ std::optional<CartellaDisponibile> EsaminaCartella(const QString &percorso, QStr
 // name order). A missing folder gives none.
 QVector<CartellaDisponibile> TrovaCartelleAggiornamento(const QString &cartellaAggiornamento);
 
-// PercorsoApp + CartellaAggiornamento.
+// The update folder the program found (PercorsoAggiornamento), else PercorsoApp + CartellaAggiornamento.
 QString PercorsoCartellaAggiornamento();
 
 } // namespace vel

@@ -4,7 +4,7 @@
 #include <QSettings>
 
 #include "platform/Impostazioni.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 
@@ -213,6 +213,11 @@ int FileAggiornamento::ApriFileAggiornamento(const QString &percorso)
         const auto [intestazione, dichiarati] = LeggiIntestazione(nome);
         const qint64 lunghezza = m_file.size();
         const qint64 n = NumeroRecordPerLunghezza(lunghezza, intestazione);
+        if (lunghezza > LimiteFileAggiornamento)
+            throw ErroreAggiornamento(QStringLiteral("Il file %1 è troppo grande per un aggiornamento (%2 MB, al massimo %3 MB).")
+                                          .arg(nome)
+                                          .arg(lunghezza / (1024 * 1024))
+                                          .arg(LimiteFileAggiornamento / (1024 * 1024)));
         // After the last whole record only the end mark may follow (or nothing at all).
         const qint64 resto = lunghezza - intestazione - n * LunghezzaRecord;
         if (resto > 0) {
@@ -222,6 +227,9 @@ int FileAggiornamento::ApriFileAggiornamento(const QString &percorso)
             if (fine != FineFile)
                 throw ErroreAggiornamento(QStringLiteral("Il file %1 termina con un record incompleto (%2 byte invece di %3).")
                                               .arg(nome).arg(resto).arg(LunghezzaRecord));
+            if (resto > 1)
+                throw ErroreAggiornamento(QStringLiteral("Il file %1 contiene %2 byte dopo il segno di fine file.")
+                                              .arg(nome).arg(resto - 1));
         }
         if (n == 0)
             throw ErroreAggiornamento(QStringLiteral("Il file %1 non contiene alcun record.").arg(nome));

@@ -63,6 +63,9 @@ struct ChiaviRecord {
 // nominativo: the decoded, trimmed callsign (must not be empty); cap: the postcode as read.
 ChiaviRecord ChiaviPerRecord(const ChiaviAggiornamento &chiavi, const QByteArray &nominativo, const QByteArray &cap);
 
+// The largest file of an update that is read (a real update takes a few megabytes).
+constexpr qint64 LimiteFileAggiornamento = qint64(256) * 1024 * 1024;
+
 // Sizes of the file.
 namespace formato {
 constexpr int LunghezzaIntestazione = 386;   // as written: 32 + 11 x 32 + terminator + 1
@@ -102,9 +105,10 @@ public:
 
     // Opens the file, checks and skips its header and returns NumeroRecord. ErroreAggiornamento
     // for a file that cannot be opened, a header of another layout (record length, header
-    // length, fields, terminator), a file shorter than its header, without records, ending
-    // with a record cut short (anything after the last whole record but the end mark) or
-    // holding another number of records than its header states.
+    // length, fields, terminator), a file shorter than its header, larger than
+    // LimiteFileAggiornamento, without records, ending with a record cut short or with
+    // anything after the end mark (after the last whole record only the end mark may
+    // follow, or nothing) or holding another number of records than its header states.
     int ApriFileAggiornamento(const QString &percorso);
     void ChiudiFileAggiornamento();
     bool aperto() const { return m_file.isOpen(); }

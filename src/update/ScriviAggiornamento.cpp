@@ -5,18 +5,21 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <shapefil.h>
 
 #include "startup/Modulo1.h"
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 namespace {
 
 constexpr int NumeroColonneCsv = 12;
+
+void scriviTabellaModem(const QString &bozza, const QString &percorso, const QVector<VoceAggiornamento> &voci);
 
 enum Colonna { Cognome, Nome, Nominativo, Indirizzo, Cap, Citta, Pr, Precedente, Tel, Qra, Bbs, Email };
 
@@ -246,10 +249,30 @@ void ScriviModem(const QString &percorso, const QVector<VoceAggiornamento> &voci
 {
     const QFileInfo info(percorso);
     QFile::remove(info.dir().filePath(info.completeBaseName() + QStringLiteral(".cpg")));
+    // The table is made in a draft and put in place of the file only when complete.
+    QTemporaryDir cartellaBozza;
+    if (!cartellaBozza.isValid())
+        throw ErroreAggiornamento(QStringLiteral("Impossibile creare %1.").arg(percorso));
+    const QString bozza = cartellaBozza.filePath(QStringLiteral("modem.dbf"));
+    scriviTabellaModem(bozza, percorso, voci);
+    QFile scritta(bozza);
+    QSaveFile f(percorso);
+    if (!scritta.open(QIODevice::ReadOnly))
+        throw ErroreAggiornamento(QStringLiteral("Impossibile scrivere %1: %2").arg(percorso, scritta.errorString()));
+    const QByteArray dati = scritta.readAll();
+    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit())
+        throw ErroreAggiornamento(QStringLiteral("Impossibile scrivere %1: %2").arg(percorso, f.errorString()));
+}
+
+namespace {
+
+// The rows of modem.dbf into a new dBASE file at `bozza` (messages name `percorso`).
+void scriviTabellaModem(const QString &bozza, const QString &percorso, const QVector<VoceAggiornamento> &voci)
+{
     struct Chiudi {
         void operator()(DBFInfo *h) const { DBFClose(h); }
     };
-    std::unique_ptr<DBFInfo, Chiudi> h(DBFCreateEx(QFile::encodeName(percorso).constData(), "LDID/87"));
+    std::unique_ptr<DBFInfo, Chiudi> h(DBFCreateEx(QFile::encodeName(bozza).constData(), "LDID/87"));
     if (!h)
         throw ErroreAggiornamento(QStringLiteral("Impossibile creare %1.").arg(percorso));
     for (const ColonnaModem &c : ColonneModem)
@@ -272,6 +295,8 @@ void ScriviModem(const QString &percorso, const QVector<VoceAggiornamento> &voci
         ++r;
     }
 }
+
+} // namespace
 
 void CreaAggiornamento(const QString &csv, const QString &mmaa, const QString &cartella,
                        const ChiaviAggiornamento &chiavi, QStringList *avvisi)

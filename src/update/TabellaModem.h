@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <QVector>
+
+#include "platform/CodificaTesti.h"
 
 namespace vel {
 
@@ -13,16 +16,24 @@ public:
     static const QStringList &colonne();
     static constexpr int PosNominativo = 0;   // A01
     static constexpr int PosEmail = 10;       // A12
+    // The most rows a table may state (a real one lists some tens of thousands).
+    static constexpr int LimiteRighe = 1000000;
 
     // Reads the table; rows flagged deleted are skipped, text is decoded by the header's
-    // language driver (Windows-1252 when unset) and loses its surrounding blanks.
-    // A file that is not a dBASE table, or lacks A01 or A12: ErroreAggiornamento.
+    // language driver (Windows-1252 when unset) and loses its surrounding blanks. The rows are
+    // kept as the file holds them and decoded when asked for, so the memory taken follows the
+    // file's real size. A file that is not a dBASE table, lacks A01 or A12, is larger than
+    // LimiteFileAggiornamento, states more than LimiteRighe rows or more than it can hold:
+    // ErroreAggiornamento.
     void apri(const QString &percorso);
     // Rows only, without reading them (for the update window's count).
     static int contaRighe(const QString &percorso);
 
-    int righe() const { return static_cast<int>(m_righe.size()); }
-    const QStringList &riga(int i) const { return m_righe.at(i); }
+    int righe() const { return m_lunghezzaRiga > 0 ? static_cast<int>(m_dati.size() / m_lunghezzaRiga) : 0; }
+    // Row i, the columns of colonne() (empty where the table lacks one).
+    QStringList riga(int i) const;
+    // One column of row i (a position in colonne()).
+    QString valore(int i, int colonna) const;
     // A12 of the first row whose A01 equals the callsign (letter case ignored); "" when none.
     // A callsign listed more than once takes the address of its first row, in the listing and
     // in the archive alike.
@@ -34,8 +45,12 @@ public:
     static QString chiave(const QString &nominativo);
 
 private:
-    QVector<QStringList> m_righe;
-    QHash<QString, int> m_primaRiga;   // chiave(callsign) -> first row
+    QByteArray m_dati;                  // the rows not deleted, as read, one after the other
+    int m_lunghezzaRiga = 0;            // bytes of a row (the deletion flag included)
+    QVector<int> m_offset;              // per column of colonne(): offset in the row, -1 when missing
+    QVector<int> m_larghezza;
+    DecodificatoreCodePage m_decodifica;
+    QHash<QString, int> m_primaRiga;    // chiave(callsign) -> first row
 };
 
 } // namespace vel

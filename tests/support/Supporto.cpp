@@ -1,6 +1,7 @@
 #include "support/Supporto.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/Impostazioni.h"
 #include "archive/Archivio.h"
@@ -41,5 +42,17 @@ ArchivioProva::~ArchivioProva()
 
 QString ArchivioProva::cartella() const { return PercorsoApp; }
 QString ArchivioProva::percorso() const { return PercorsoDatabase; }
+
+QByteArray LeggiFile(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ScriviFile(const QString &percorso, const QByteArray &dati)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
+}
 
 } // namespace vel::test

@@ -36,4 +36,8 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A whole file's bytes (empty when it cannot be read); a file written whole (false on failure).
+QByteArray LeggiFile(const QString &percorso);
+bool ScriviFile(const QString &percorso, const QByteArray &dati);
+
 } // namespace vel::test

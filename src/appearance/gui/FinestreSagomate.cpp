@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "appearance/gui/Immagini.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 
 namespace vel::gui {
 
@@ -130,7 +130,7 @@ bool frmI0QQQ::eventFilter(QObject *oggetto, QEvent *e)
 
 namespace {
 template <class Finestra>
-QWidget *creaNelWorkspace(frmMain *principale)
+QWidget *creaNelWorkspace(FinestraPrincipale *principale)
 {
     if (!principale || !principale->mdiArea())
         return nullptr;
@@ -140,7 +140,7 @@ QWidget *creaNelWorkspace(frmMain *principale)
 }
 } // namespace
 
-QWidget *CreaLogo(frmMain *principale) { return creaNelWorkspace<frmLogo>(principale); }
-QWidget *CreaI0QQQ(frmMain *principale) { return creaNelWorkspace<frmI0QQQ>(principale); }
+QWidget *CreaLogo(FinestraPrincipale *principale) { return creaNelWorkspace<frmLogo>(principale); }
+QWidget *CreaI0QQQ(FinestraPrincipale *principale) { return creaNelWorkspace<frmI0QQQ>(principale); }
 
 } // namespace vel::gui

@@ -13,7 +13,7 @@
 
 namespace vel::gui {
 
-class frmMain;
+class FinestraPrincipale;
 
 // A shape built from a picture and the windows it is applied to.
 class cDIBSectionRegion {
@@ -88,7 +88,7 @@ protected:
 };
 
 // Created for the main window's load: loaded, sized to the picture, not yet placed or shown.
-QWidget *CreaLogo(frmMain *principale);
-QWidget *CreaI0QQQ(frmMain *principale);
+QWidget *CreaLogo(FinestraPrincipale *principale);
+QWidget *CreaI0QQQ(FinestraPrincipale *principale);
 
 } // namespace vel::gui

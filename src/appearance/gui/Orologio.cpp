@@ -14,8 +14,9 @@
 
 #include "appearance/FusiOrari.h"
 #include "appearance/gui/frmSfondoTiled.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
+#include "platform/gui/AreaFinestre.h"
 #include "startup/Modulo1.h"
 
 namespace vel::gui {
@@ -269,6 +270,8 @@ void Menulook::GMTTime_Click(int indice)
 Orologio *ApriOrologio()
 {
     auto *o = new Orologio();
+    // a square: arranging the windows keeps its size
+    ImpostaFormaFissa(o);
     ApriInWorkspace(o, false, QSize(daTwips(3500), daTwips(3500)));
     o->Clock1->impostaFusoOrario(OffsetFuso);
     o->Clock1->impostaZonaFusoOrario(NomeFuso);
@@ -346,6 +349,7 @@ void MostraCalendario()
     if (!g_calendario) {
         g_calendario = new frmCalendario();
         g_calendario->setMinimumSize(g_calendario->Calendar1->minimumSizeHint());
+        ImpostaFormaFissa(g_calendario);
         ApriInWorkspace(g_calendario, false, dimensione);
     } else {
         QWidget *f = cornice(g_calendario);

@@ -10,7 +10,7 @@
 #include "appearance/gui/FinestreSagomate.h"
 #include "appearance/gui/Immagini.h"
 #include "appearance/gui/PulsanteFaccia.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "startup/Modulo1.h"
 
@@ -187,7 +187,7 @@ void frmAbout::mouseReleaseEvent(QMouseEvent *e)
 
 void MostraInformazioni()
 {
-    frmAbout finestra(finestraPrincipale());
+    frmAbout finestra(widgetPrincipale());
     finestra.exec();
 }
 

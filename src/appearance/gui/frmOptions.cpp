@@ -1,9 +1,13 @@
 #include "appearance/gui/frmOptions.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "appearance/Opzioni.h"
@@ -11,6 +15,7 @@
 #include "appearance/gui/PulsanteFaccia.h"
 #include "appearance/gui/frmSfondoTiled.h"
 #include "appearance/gui/frm_sfondi.h"
+#include "platform/Messaggi.h"
 
 namespace vel::gui {
 
@@ -45,6 +50,35 @@ frmOptions::frmOptions(QWidget *genitore) : QWidget(genitore)
         chkOptions[static_cast<size_t>(i)] = c;
     }
     colonna->addWidget(gruppo);
+
+    // the look-up service other radio programs ask (fldigi as HamQTH, loggers' web look-up)
+    auto *gruppoServizio = new QGroupBox(QStringLiteral("Altri programmi"), this);
+    auto *moduloServizio = new QFormLayout(gruppoServizio);
+    chkServizio = new QCheckBox(QStringLiteral("Servizio di ricerca per altri programmi"), gruppoServizio);
+    chkServizio->setObjectName(QStringLiteral("chkServizio"));
+    moduloServizio->addRow(chkServizio);
+    spnPorta = new QSpinBox(gruppoServizio);
+    spnPorta->setObjectName(QStringLiteral("spnPorta"));
+    spnPorta->setRange(1, 65535);
+    moduloServizio->addRow(QStringLiteral("Porta:"), spnPorta);
+    txtUtente = new QLineEdit(gruppoServizio);
+    txtUtente->setObjectName(QStringLiteral("txtUtente"));
+    moduloServizio->addRow(QStringLiteral("Utente:"), txtUtente);
+    txtPassword = new QLineEdit(gruppoServizio);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setPlaceholderText(QStringLiteral("vuota: entra chiunque"));
+    moduloServizio->addRow(QStringLiteral("Password:"), txtPassword);
+    lblServizio = new QLabel(gruppoServizio);
+    lblServizio->setObjectName(QStringLiteral("lblServizio"));
+    lblServizio->setWordWrap(true);
+    moduloServizio->addRow(lblServizio);
+    const auto cambiato = [this] { chkOptions_Click(-1); };
+    connect(chkServizio, &QCheckBox::clicked, this, cambiato);
+    connect(spnPorta, &QSpinBox::valueChanged, this, cambiato);
+    connect(txtUtente, &QLineEdit::textEdited, this, cambiato);
+    connect(txtPassword, &QLineEdit::textEdited, this, cambiato);
+    colonna->addWidget(gruppoServizio);
 
     Command1 = pulsante(QStringLiteral("Scegli sfondo"), "Command1", this);
     Command1->setMinimumWidth(150);
@@ -99,6 +133,41 @@ void frmOptions::CaricaOpzioni()
         chkOptions[static_cast<size_t>(i)]->setChecked(ValoreOpzione(i));
         ValoriIniziali[static_cast<size_t>(i)] = chkOptions[static_cast<size_t>(i)]->isChecked();
     }
+    CaricaServizio();
+}
+
+void frmOptions::CaricaServizio()
+{
+    ServizioIniziale = LeggiImpostazioniServizio();
+    MostraServizio(ServizioIniziale);
+    lblServizio->setText(StatoServizioDiRicerca());
+}
+
+void frmOptions::MostraServizio(const ImpostazioniServizio &i)
+{
+    const QSignalBlocker blocco(spnPorta);
+    chkServizio->setChecked(i.attivo);
+    spnPorta->setValue(i.porta);
+    txtUtente->setText(i.utente);
+    txtPassword->setText(i.password);
+}
+
+ImpostazioniServizio frmOptions::ServizioNeiControlli() const
+{
+    ImpostazioniServizio i;
+    i.attivo = chkServizio->isChecked();
+    i.porta = static_cast<quint16>(spnPorta->value());
+    i.utente = txtUtente->text().trimmed();
+    i.password = txtPassword->text();
+    return i;
+}
+
+void frmOptions::SalvaServizio()
+{
+    const QString errore = SalvaServizioDiRicerca(ServizioNeiControlli());
+    lblServizio->setText(StatoServizioDiRicerca());
+    if (!errore.isEmpty())
+        MsgBox(QStringLiteral("Il servizio di ricerca non è partito.") + QLatin1Char('\r') + errore, vbExclamation);
 }
 
 void frmOptions::SalvaOpzione(int indice)
@@ -118,12 +187,14 @@ void frmOptions::cmdApply_Click()
 {
     for (int i = 0; i < NumeroOpzioni; ++i)
         SalvaOpzione(i);
+    SalvaServizio();
 }
 
 void frmOptions::cmdOK_Click()
 {
     for (int i = 0; i < NumeroOpzioni; ++i)
         SalvaOpzione(i);
+    SalvaServizio();
     ChiudiFinestra(this);
 }
 
@@ -131,6 +202,7 @@ void frmOptions::cmdCancel_Click()
 {
     for (int i = 0; i < NumeroOpzioni; ++i)
         chkOptions[static_cast<size_t>(i)]->setChecked(ValoriIniziali[static_cast<size_t>(i)]);
+    MostraServizio(ServizioIniziale);
 }
 
 void frmOptions::Command1_Click()

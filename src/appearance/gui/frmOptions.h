@@ -3,7 +3,12 @@
 #include <QWidget>
 #include <array>
 
+#include "appearance/ImpostazioniServizio.h"
+
 class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
 
 namespace vel::gui {
 
@@ -31,6 +36,18 @@ public:
     PulsanteFaccia *cmdCancel = nullptr;
     PulsanteFaccia *cmdApply = nullptr;
     std::array<bool, 3> ValoriIniziali{};
+
+    // The look-up service for other programs (settings "Servizio/..."), applied with the switches.
+    void CaricaServizio();
+    void SalvaServizio();
+    void MostraServizio(const ImpostazioniServizio &i);
+    ImpostazioniServizio ServizioNeiControlli() const;
+    QCheckBox *chkServizio = nullptr;
+    QSpinBox *spnPorta = nullptr;
+    QLineEdit *txtUtente = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QLabel *lblServizio = nullptr;
+    ImpostazioniServizio ServizioIniziale;
 };
 
 // Shows the options (not modal); an open dialog comes to the front.

@@ -8,8 +8,9 @@
 
 #include "appearance/Sfondi.h"
 #include "appearance/gui/Immagini.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
+#include "platform/gui/AreaFinestre.h"
 #include "startup/Modulo1.h"
 
 namespace vel::gui {
@@ -19,7 +20,7 @@ QPointer<frmSfondoTiled> g_sfondo;
 
 QWidget *workspace()
 {
-    frmMain *m = finestraPrincipale();
+    FinestraPrincipale *m = principale();
     return m && m->mdiArea() ? m->mdiArea()->viewport() : nullptr;
 }
 } // namespace
@@ -181,7 +182,7 @@ void SfondoInFondo()
 
 QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa, QSize dimensione)
 {
-    frmMain *m = finestraPrincipale();
+    FinestraPrincipale *m = principale();
     if (!m || !m->mdiArea()) {
         if (dimensione.isValid())
             finestra->resize(dimensione);
@@ -201,12 +202,8 @@ QMdiSubWindow *ApriInWorkspace(QWidget *finestra, bool fissa, QSize dimensione)
         sotto->resize(dimensione.expandedTo(sotto->minimumSizeHint()));
     }
     sotto->show();
-    // Inside the workspace as far as it fits, never with its title bar out of reach.
-    const QSize area = m->mdiArea()->viewport()->size();
-    const int x = qMax(0, qMin(sotto->x(), area.width() - sotto->width()));
-    const int y = qMax(0, qMin(sotto->y(), area.height() - sotto->height()));
-    if (QPoint(x, y) != sotto->pos())
-        sotto->move(x, y);
+    // wholly inside what shows of the workspace
+    PortaNellArea(sotto);
     SfondoInFondo();
     return sotto;
 }

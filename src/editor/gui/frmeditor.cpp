@@ -6,8 +6,10 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -25,7 +28,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "editor/AnnidamentoHtml.h"
 #include "editor/FileDocumento.h"
+#include "platform/FileIngresso.h"
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
 
@@ -80,14 +85,16 @@ QString apriFileReale(QWidget *genitore, const QString &titolo, const QString &f
 
 QString salvaFileReale(QWidget *genitore, const QString &titolo)
 {
+    // Only the formats the editor writes; a name without one of their extensions gets the
+    // extension of the type chosen.
     struct Tipo {
         const char *filtro;
         const char *estensione;
     };
     static const Tipo tipi[] = {{"HTML document (*.html *.htm)", "html"},
                                 {"OpenDocument text (*.odt)", "odt"},
-                                {"Plain text (*.txt)", "txt"},
-                                {"All files (*)", ""}};
+                                {"Rich Text Format (*.rtf)", "rtf"},
+                                {"Plain text (*.txt)", "txt"}};
     QFileDialog d(genitore, titolo);
     d.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filtri;
@@ -100,9 +107,19 @@ QString salvaFileReale(QWidget *genitore, const QString &titolo)
             if (filtro == QLatin1String(t.filtro))
                 d.setDefaultSuffix(QLatin1String(t.estensione));
     });
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    return d.selectedFiles().constFirst();
+    for (;;) {
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return {};
+        QString nome = d.selectedFiles().constFirst();
+        if (nomeScrivibile(nome))
+            return nome;
+        nome += QLatin1Char('.') + d.defaultSuffix();
+        if (!QFileInfo::exists(nome)
+            || MsgBox(QDir::toNativeSeparators(nome) + QStringLiteral(" already exists.\rDo you want to replace it?"),
+                      vbYesNo | vbExclamation, titolo)
+                   == vbYes)
+            return nome;
+    }
 }
 
 bool stampaReale(QWidget *genitore, QPrinter &stampante, bool selezione)
@@ -126,17 +143,10 @@ std::optional<QString> testoReale(QWidget *genitore, const QString &titolo, cons
     return ok ? std::optional<QString>(t) : std::nullopt;
 }
 
-// The whole file, read under the hourglass; nothing when it cannot be read.
-std::optional<QByteArray> leggiFile(const QString &percorso)
+// The English sentence of a file the editor did not take.
+QString rifiuto(const QString &percorso, const QString &azione, const QString &motivo)
 {
-    Clessidra clessidra;
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray dati = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return dati;
+    return QStringLiteral("The file %1 was not %2: %3.").arg(QDir::toNativeSeparators(percorso), azione, motivo);
 }
 
 } // namespace
@@ -165,7 +175,7 @@ frmeditor *ApriEditor()
 {
     auto *f = new frmeditor;
     f->setAttribute(Qt::WA_DeleteOnClose);
-    if (frmMain *m = finestraPrincipale()) {
+    if (FinestraPrincipale *m = principale()) {
         QMdiSubWindow *sotto = m->mdiArea()->addSubWindow(f);
         sotto->resize(daTwips(9600), daTwips(6600));
         sotto->move(0, 0);
@@ -221,6 +231,19 @@ void CasellaTesto::mousePressEvent(QMouseEvent *e)
 
 void CasellaTesto::insertFromMimeData(const QMimeData *origine)
 {
+    // Formatted text nested deeper than the editor takes comes as its plain text.
+    for (const QString &tipo : {QStringLiteral("application/x-qrichtext"), QStringLiteral("text/html")}) {
+        if (!origine->hasFormat(tipo))
+            continue;
+        const MisuraHtml misura = misuraHtml(QString::fromUtf8(origine->data(tipo)));
+        if (misura.profondita > ProfonditaHtmlMassima || misura.tabelle > TabelleAnnidateMassime
+            || misura.elementi > LimiteParagrafi) {
+            QMimeData testo;
+            testo.setText(origine->text());
+            QTextEdit::insertFromMimeData(&testo);
+            return;
+        }
+    }
     // Pasted or dropped formatted text may link pictures: they come inside the document.
     QTextEdit::insertFromMimeData(origine);
     incorporaImmagini(*document());
@@ -247,8 +270,8 @@ frmeditor::frmeditor(QWidget *genitore) : QMainWindow(genitore)
     tmpeditor->setObjectName(QStringLiteral("tmpeditor"));
     tmpeditor->setLineWrapMode(QTextEdit::WidgetWidth);
     tmpeditor->hide();
-    m_doc = new QTextDocument(this);
-    m_riserva = new QTextDocument(this);
+    m_doc = new DocumentoEditor(this);
+    m_riserva = new DocumentoEditor(this);
     QFont base = m_doc->defaultFont();
     base.setPointSize(10);
     m_doc->setDefaultFont(base);
@@ -260,8 +283,7 @@ frmeditor::frmeditor(QWidget *genitore) : QMainWindow(genitore)
     setCentralWidget(centro);
     for (QTextEdit *c : {static_cast<QTextEdit *>(editor), static_cast<QTextEdit *>(tmpeditor)})
         connect(c, &QTextEdit::selectionChanged, this, &frmeditor::aggiornaModifica);
-    connect(m_doc, &QTextDocument::undoAvailable, this, &frmeditor::aggiornaModifica);
-    connect(m_doc, &QTextDocument::redoAvailable, this, &frmeditor::aggiornaModifica);
+    collegaDocumento();
 
     creaMenu();
     creaBarra();
@@ -483,7 +505,7 @@ void frmeditor::aggiornaModifica()
 void frmeditor::aggiornaStato()
 {
     // The keyboard lights as the main window reads them.
-    if (frmMain *m = finestraPrincipale())
+    if (FinestraPrincipale *m = principale())
         for (int i = 1; i <= 3; ++i)
             if (PannelloStato *p = m->pannello(i + 4))
                 pannello(i)->setEnabled(p->isEnabled());
@@ -556,6 +578,7 @@ bool frmeditor::scriviDocumento(const QString &percorso, bool crLfFinale)
     }
     // Bound to the file only once it is written.
     m_nomeFile = percorso;
+    m_salvaAltrove = false;
     m_doc->setModified(false);
     aggiornaDidascalia();
     casellaInUso()->setFocus();
@@ -564,11 +587,12 @@ bool frmeditor::scriviDocumento(const QString &percorso, bool crLfFinale)
 
 bool frmeditor::salvataggio(bool crLfFinale)
 {
-    // Untitled, or bound to a file of a format the editor does not write: a new name.
+    // Untitled, bound to a file of a format the editor does not write, or read from its file
+    // with parts left out: a new name.
     QString percorso = m_nomeFile;
-    if (percorso.isEmpty() || !nomeScrivibile(percorso)) {
+    if (percorso.isEmpty() || !nomeScrivibile(percorso) || m_salvaAltrove) {
         percorso = dialoghiEditor().salva(this, QStringLiteral("Save As"));
-        if (percorso.isEmpty()) {
+        if (percorso.isEmpty() || !nomeAccettato(percorso)) {
             casellaInUso()->setFocus();
             return false;
         }
@@ -576,12 +600,21 @@ bool frmeditor::salvataggio(bool crLfFinale)
     return scriviDocumento(percorso, crLfFinale);
 }
 
+bool frmeditor::nomeAccettato(const QString &percorso)
+{
+    if (nomeScrivibile(percorso))
+        return true;
+    MsgBox(rifiuto(percorso, QStringLiteral("written"),
+                   QStringLiteral("the editor writes only %1 files, and the name must say which").arg(estensioniScritte())));
+    return false;
+}
+
 bool frmeditor::mnusave_Click() { return salvataggio(false); }
 
 bool frmeditor::mnusaveas_Click()
 {
     const QString percorso = dialoghiEditor().salva(this, QStringLiteral("Save As"));
-    if (percorso.isEmpty())
+    if (percorso.isEmpty() || !nomeAccettato(percorso))
         return false;
     return scriviDocumento(percorso, true);
 }
@@ -598,6 +631,7 @@ void frmeditor::mnunew_Click()
     casellaInUso()->setTextCursor(QTextCursor(m_doc));
     casellaInUso()->setFocus();
     m_nomeFile.clear();
+    m_salvaAltrove = false;
     aggiornaDidascalia();
     m_doc->setModified(false);
     aggiornaListe();
@@ -605,19 +639,44 @@ void frmeditor::mnunew_Click()
 
 bool frmeditor::apriDocumento(const QString &percorso)
 {
-    const std::optional<QByteArray> dati = leggiFile(percorso);
-    if (!dati) {
-        MsgBox(QStringLiteral("File not Found"));
-        return false;
-    }
+    // Built into a document nothing shows: the text engine lays it out once, when it is
+    // shown, not again at every paragraph. A refused file leaves the window as it was.
+    auto *nuovo = new DocumentoEditor(this);
+    nuovo->setDefaultFont(m_doc->defaultFont());
+    EsitoLettura esito;
     {
         Clessidra clessidra;
-        caricaDocumento(*m_doc, *dati, percorso);
+        esito = vel::apriDocumento(*nuovo, percorso);
     }
-    casellaInUso()->setTextCursor(QTextCursor(m_doc));
+    if (!esito.letto) {
+        delete nuovo;
+        MsgBox(esito.errore.isEmpty() ? QStringLiteral("File not Found")
+                                      : rifiuto(percorso, QStringLiteral("opened"), esito.errore));
+        return false;
+    }
+    mostraDocumento(nuovo);
     m_nomeFile = percorso;
+    m_salvaAltrove = !esito.fedele;
     aggiornaDidascalia();
     return true;
+}
+
+void frmeditor::mostraDocumento(DocumentoEditor *nuovo)
+{
+    QTextEdit *casella = casellaInUso();
+    disconnect(m_doc, nullptr, this, nullptr);
+    casella->setDocument(nuovo);
+    delete m_doc;
+    m_doc = nuovo;
+    collegaDocumento();
+    casella->setTextCursor(QTextCursor(m_doc));
+    aggiornaModifica();
+}
+
+void frmeditor::collegaDocumento()
+{
+    connect(m_doc, &QTextDocument::undoAvailable, this, &frmeditor::aggiornaModifica);
+    connect(m_doc, &QTextDocument::redoAvailable, this, &frmeditor::aggiornaModifica);
 }
 
 void frmeditor::mnuopen_Click()
@@ -636,10 +695,22 @@ void frmeditor::mnu_insertfile_Click()
 {
     const QString percorso = dialoghiEditor().apri(this, QStringLiteral("Insert File"), QString());
     if (!percorso.isEmpty()) {
-        if (const std::optional<QByteArray> dati = leggiFile(percorso))
-            casellaInUso()->insertPlainText(leggiTestoSemplice(*dati));   // a formatted file's source, as it is
+        FileLetto file;
+        QString testo;
+        {
+            Clessidra clessidra;
+            file = LeggiFileIngresso(percorso, LimiteFileDocumento);
+            testo = leggiTestoSemplice(file.dati);   // a formatted file's source, as it is
+        }
+        if (!file.ok()) {
+            const QString motivo = motivoInInglese(file.motivo);
+            MsgBox(motivo.isEmpty() ? QStringLiteral("Error opening File")
+                                    : rifiuto(percorso, QStringLiteral("inserted"), motivo));
+        } else if (testo.count(QLatin1Char('\n')) >= LimiteParagrafi)
+            MsgBox(rifiuto(percorso, QStringLiteral("inserted"),
+                           QStringLiteral("it holds more than %1 lines").arg(LimiteParagrafi)));
         else
-            MsgBox(QStringLiteral("Error opening File"));
+            casellaInUso()->insertPlainText(testo);
     }
     if (casellaInUso() == editor)
         editor->setFocus();
@@ -654,8 +725,10 @@ void frmeditor::mnu_writefile_Click()
             Clessidra clessidra;
             ok = scriviFile(percorso, datiTestoSemplice(testoSemplice(casellaInUso()->textCursor()) + QLatin1Char('\n')));
         }
-        if (ok)
+        if (ok) {
             m_nomeFile = percorso;   // the caption stays
+            m_salvaAltrove = false;
+        }
         else
             MsgBox(QStringLiteral("Error Saving File"));
     }
@@ -900,7 +973,14 @@ void frmeditor::Toolbar1_ButtonClick(const QString &chiave)
     } else if (chiave == QLatin1String("image")) {
         SaltaEvento = 1;
         const QString percorso = dialoghiEditor().apri(this, QStringLiteral("Insert Image"), FiltroImmagini);
-        const QImage immagine = percorso.isEmpty() ? QImage() : QImage(percorso);
+        // Only a regular file of bounded size, decoded within the document's budget.
+        QImage immagine;
+        if (!percorso.isEmpty()) {
+            Clessidra clessidra;
+            const FileLetto file = LeggiFileIngresso(percorso, LimiteFileImmagine);
+            if (file.ok())
+                immagine = m_doc->decodifica(file.dati);
+        }
         if (immagine.isNull()) {
             MsgBox(QStringLiteral("Image Retrieve Error"));
             return;

@@ -9,7 +9,8 @@
 #include <optional>
 
 #include "editor/ComandiTesto.h"
-#include "mainwindow/gui/frmMain.h"
+#include "editor/FileDocumento.h"
+#include "platform/gui/FinestraPrincipale.h"
 
 class QComboBox;
 class QLabel;
@@ -165,6 +166,11 @@ private:
     bool salvataggio(bool crLfFinale);
     bool scriviDocumento(const QString &percorso, bool crLfFinale);
     bool apriDocumento(const QString &percorso);
+    // The box in use shows the document just read; the one it showed goes.
+    void mostraDocumento(DocumentoEditor *nuovo);
+    void collegaDocumento();
+    // False, with a message, for a name whose extension the editor does not write.
+    bool nomeAccettato(const QString &percorso);
     void chiudi();
     void alterna(Attributo attributo);
     void applica(const QTextCharFormat &formato);
@@ -175,8 +181,11 @@ private:
     QPrinter &stampante();
 
     QString m_nomeFile;
-    QTextDocument *m_doc = nullptr;     // the document, shown by the box in use
-    QTextDocument *m_riserva = nullptr; // the empty document of the hidden box
+    DocumentoEditor *m_doc = nullptr;     // the document, shown by the box in use
+    DocumentoEditor *m_riserva = nullptr; // the empty document of the hidden box
+    // The document came from a file read with parts left out (RTF, Markdown, bytes that are
+    // no text): saving asks a new name, never writes over that file.
+    bool m_salvaAltrove = false;
     std::unique_ptr<QPrinter> m_stampante;
     QTimer *m_orologio = nullptr;
     bool m_chiusuraDecisa = false;

@@ -16,11 +16,11 @@
 #include <cmath>
 
 #include "geo/Geo.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/Bussola.h"
-#include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
+#include "startup/gui/Apertura.h"
 
 namespace vel::gui {
 namespace {
@@ -252,27 +252,33 @@ bool frmBearingCalc::CreaNominativo(const QString &nominativo, int riga)
     if (rs->recordCount() > 0)
         rs->moveLast();
     AttivitaDettaglio = QStringLiteral("Inserisci");
-    auto *finestra = qobject_cast<frmDettaglio *>(ApriDettaglioInserimento(*rs, nominativo));
+    const bool attesa = riga == 0 || riga == 1;
+    QPointer<frmBearingCalc> io(this);
+    // The row's look-up waits for its own window: not asked again meanwhile.
+    QObject *finestra = ApriDettaglioInserimento(*rs, nominativo, [io, riga, attesa](bool) {
+        if (!io || !attesa)
+            return;
+        io->txtNominat[riga]->setEnabled(true);
+        io->CercaLocator[riga]->setEnabled(true);
+        if (!ApplicazioneInChiusura())
+            io->CercaLocator_Click(riga);   // a record just created is found and its locator shown
+    });
     rs->close();
     if (!finestra)
         return false;
-    // The row's look-up waits for its own window: not asked again meanwhile.
-    if (riga == 0 || riga == 1) {
+    if (attesa) {
         txtNominat[riga]->setEnabled(false);
         CercaLocator[riga]->setEnabled(false);
-        connect(finestra, &frmDettaglio::finished, this, [this, riga] {
-            txtNominat[riga]->setEnabled(true);
-            CercaLocator[riga]->setEnabled(true);
-            if (!ApplicazioneInChiusura())
-                CercaLocator_Click(riga);   // a record just created is found and its locator shown
-        });
     }
     return true;
 }
 
-QObject *ApriDettaglioInserimento(Recordset &rs, const QString &nominativo)
+QObject *ApriDettaglioInserimento(Recordset &rs, const QString &nominativo, std::function<void(bool)> alTermine)
 {
-    return ApriDettaglioNuovo(rs, QStringLiteral("Inserimento nuovo nominativo"), AttivitaDettaglio, nominativo);
+    const auto &apri = aperturaFinestre().ApriDettaglioNuovo;
+    if (!apri)
+        return nullptr;
+    return apri(rs, QStringLiteral("Inserimento nuovo nominativo"), AttivitaDettaglio, nominativo, std::move(alTermine));
 }
 
 void frmBearingCalc::Command3_Click(int r)
@@ -396,7 +402,7 @@ void ApriBearingCalc()
 {
     auto *f = new frmBearingCalc;
     f->setAttribute(Qt::WA_DeleteOnClose);
-    if (frmMain *m = finestraPrincipale()) {
+    if (FinestraPrincipale *m = principale()) {
         QMdiSubWindow *sotto = m->mdiArea()->addSubWindow(f);
         sotto->show();
         f->show();

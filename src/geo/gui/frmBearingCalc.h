@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -67,7 +68,7 @@ private:
 };
 
 // Offers a new callbook record for the callsign in the record detail window and returns that
-// window (it signals finished(bool) when it goes), or null when none could be offered.
-QObject *ApriDettaglioInserimento(Recordset &rs, const QString &nominativo);
+// window (alTermine(salvato) runs when it is finished), or null when none could be offered.
+QObject *ApriDettaglioInserimento(Recordset &rs, const QString &nominativo, std::function<void(bool)> alTermine = {});
 
 } // namespace vel::gui

@@ -14,6 +14,7 @@
 #include "mainwindow/gui/Operatore.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Messaggi.h"
+#include "qsobook/gui/LogAdifGui.h"
 #include "qsobook/gui/frmOMInQSO.h"
 #include "records/Dettaglio.h"
 #include "records/gui/frmDataGrid.h"
@@ -50,11 +51,12 @@ void EtichetteFinestraAttiva()
         StampaEtichette(griglia->sorgente(), griglia->didascalia());
     } else if (auto *libro = qobject_cast<frmOMInQSO *>(attiva)) {
         StampaEtichette(libro->sorgente(), libro->windowTitle());
-    } else {
-        MsgBox(QStringLiteral("Le etichette si stampano dai nominativi di una griglia di risultati o del book "
-                              "dei QSO:")
-                   + QLatin1Char('\r') + QStringLiteral("apri prima una di queste finestre."),
-               vbInformation);
+    } else if (MsgBox(QStringLiteral("Le etichette si stampano dai nominativi di una griglia di risultati o del book "
+                                     "dei QSO (apri prima una di queste finestre), oppure dalle stazioni di un log ADIF.")
+                          + QLatin1Char('\r') + QStringLiteral("Stampare le etichette di un log ADIF?"),
+                      vbYesNo | vbQuestion)
+               == vbYes) {
+        collegamenti().EtichetteLogAdif();
     }
 }
 
@@ -89,6 +91,9 @@ Collegamenti collegamentiPredefiniti()
     c.CreaI0QQQ = CreaI0QQQ;
     c.MostraCalendario = MostraCalendario;
     c.MostraFusiOrari = MostraFusiOrari;
+    c.CompletaLogAdif = CompletaLogAdif;
+    c.EtichetteLogAdif = EtichetteLogAdif;
+    c.SfondoInFondo = SfondoInFondo;
     return c;
 }
 

@@ -46,6 +46,11 @@ struct Collegamenti {
     // ---- status bar -----------------------------------------------------------------------
     std::function<void()> MostraCalendario;             // frmCalendario
     std::function<void()> MostraFusiOrari;              // time-zone menu and clock
+    // ---- a logger's ADIF log -----------------------------------------------------------------
+    std::function<void()> CompletaLogAdif;              // the log completed from the callbook
+    std::function<void()> EtichetteLogAdif;             // address or QSL labels of the log's stations
+    // ---- child windows ------------------------------------------------------------------------
+    std::function<void()> SfondoInFondo;                // the background window under all the others
 };
 
 // The table in use.

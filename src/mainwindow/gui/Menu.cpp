@@ -203,6 +203,12 @@ void frmMain::agisci(const QString &chiave, int indice)
     case TipoAzione::Opzioni:
         c.MostraOpzioni();
         break;
+    case TipoAzione::CompletaLogAdif:
+        c.CompletaLogAdif();
+        break;
+    case TipoAzione::EtichetteLogAdif:
+        c.EtichetteLogAdif();
+        break;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "mainwindow/gui/Operatore.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "mainwindow/ModelloMenu.h"
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 #include "mainwindow/gui/frmMain.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
@@ -117,18 +120,23 @@ void RegistraUtente()
         f->ImpostaAttivita(AttivitaInserisci);
         f->mostra();
         f->impostaNominativo(nominativo);
-        QObject::connect(f, &frmDettaglio::finished, f, [f, nominativo](bool salvato) {
+        QObject::connect(f, &frmDettaglio::finished, f, [f](bool salvato) {
             fineAttesa();
             if (ApplicazioneInChiusura())
                 return;
             if (salvato && !f->nominativoSalvato().isEmpty()) {
                 completa(f->nominativoSalvato());
-            } else {
-                try {
-                    rsUtente = ApriRecordUtente(dbArchivio(), nominativo);
-                } catch (const DbError &) {
-                }
+                return;
             }
+            // Left without data (a mistyped callsign, say): the question again, once this
+            // window has gone. A window merely destroyed registers nothing.
+            rsUtente.reset();
+            if (!f->chiusa())
+                return;
+            QTimer::singleShot(0, qApp, [] {
+                if (!ApplicazioneInChiusura())
+                    RegistraUtente();
+            });
         });
     } else {
         AttivitaDettaglio = AttivitaVisualizza;

@@ -1,6 +1,5 @@
 #include "mainwindow/gui/frmGuida.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/gui/frmMain.h"
+#include "platform/FileIngresso.h"
 #include "startup/Modulo1.h"
 
 namespace vel::gui {
@@ -22,12 +22,10 @@ namespace {
 
 QPointer<frmGuida> g_guida;
 
+// A page of the help: only a regular file of reasonable size.
 QString leggi(const QString &percorso)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(LeggiFileIngresso(percorso, 4 * 1024 * 1024).dati);
 }
 
 // Lower case without accents, so that "localita" finds "Località".

@@ -26,7 +26,10 @@
 #include "platform/Formato.h"
 #include "platform/Impostazioni.h"
 #include "platform/Messaggi.h"
+#include "platform/gui/AreaFinestre.h"
 #include "platform/gui/PopupMenu.h"
+#include "records/gui/AperturaRecord.h"
+#include "service/ServizioInSottofondo.h"
 #include "records/gui/frmDettaglio.h"
 #include "startup/Modulo1.h"
 
@@ -34,7 +37,6 @@ namespace vel::gui {
 namespace {
 
 frmMain *g_main = nullptr;
-bool g_chiusura = false;
 
 void fineNormale()
 {
@@ -123,35 +125,23 @@ bool documentiChiusi(frmMain *m)
 
 } // namespace
 
-// ---- status panels --------------------------------------------------------------------------
-
-PannelloStato::PannelloStato(int numero, QWidget *genitore)
-    : QLabel(genitore), m_numero(numero)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setMargin(1);
-    setAlignment(Qt::AlignCenter);
-    setObjectName(QStringLiteral("Panel%1").arg(numero));
-}
-
-void PannelloStato::mousePressEvent(QMouseEvent *e)
-{
-    QLabel::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit cliccato(m_numero);
-}
-
 // ---- construction ---------------------------------------------------------------------------
 
 frmMain::frmMain()
 {
     g_main = this;
-    g_chiusura = false;
+    registraPrincipale(this);
+    impostaApplicazioneInChiusura(false);
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
+    // child windows open inside what shows of the area, each minimized one with its own icon
+    SorvegliaArea(m_mdi, [] {
+        if (collegamenti().SfondoInFondo)
+            collegamenti().SfondoInFondo();
+    });
     setWindowTitle(TitoloApp);
     resize(daTwips(12000), daTwips(9000));
     // every window of the program carries its icon
@@ -194,8 +184,10 @@ frmMain::~frmMain()
     qApp->removeEventFilter(this);
     // The child windows close after this window's own part is gone: no more button updates.
     disconnect(m_mdi, nullptr, this, nullptr);
-    if (g_main == this)
+    if (g_main == this) {
         g_main = nullptr;
+        registraPrincipale(nullptr);
+    }
 }
 
 void frmMain::creaMenuBar()
@@ -611,54 +603,25 @@ void frmMain::ImpostaPagina()
 
 void frmMain::DisponiFinestre(int modo)
 {
-    QList<QMdiSubWindow *> aperte;
-    QList<QMdiSubWindow *> ridotte;
-    for (QMdiSubWindow *s : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
-        if (!s->isVisible())
-            continue;
-        (s->isMinimized() ? ridotte : aperte).append(s);
-    }
-    const QRect area = m_mdi->viewport()->rect();
     switch (modo) {
     case 0:
-        m_mdi->cascadeSubWindows();
+        SovrapponiFinestre(m_mdi);
         break;
     case 1:   // one above the other, each as wide as the area
-    case 2: { // side by side, each as tall as the area
-        if (aperte.isEmpty())
-            break;
-        const int n = static_cast<int>(aperte.size());
-        for (int i = 0; i < n; ++i) {
-            QMdiSubWindow *s = aperte.at(i);
-            if (s->isMaximized())
-                s->showNormal();
-            if (modo == 1) {
-                const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
-                s->setGeometry(0, y0, area.width(), y1 - y0);
-            } else {
-                const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
-                s->setGeometry(x0, 0, x1 - x0, area.height());
-            }
-        }
+        AffiancaFinestre(m_mdi, Qt::Vertical);
         break;
-    }
-    case 3: { // minimized windows in rows from the bottom left
-        int x = 0;
-        int y = area.height();
-        for (QMdiSubWindow *s : ridotte) {
-            const QSize d = s->size();
-            if (x > 0 && x + d.width() > area.width()) {
-                x = 0;
-                y -= d.height();
-            }
-            s->move(x, y - d.height());
-            x += d.width();
-        }
+    case 2:   // side by side, each as tall as the area
+        AffiancaFinestre(m_mdi, Qt::Horizontal);
         break;
-    }
+    case 3:   // minimized windows in rows from the bottom left
+        DisponiIcone(m_mdi);
+        break;
     default:
-        break;
+        return;
     }
+    // the background stays under every child window, the icons included
+    if (collegamenti().SfondoInFondo)
+        collegamenti().SfondoInFondo();
 }
 
 // ---- size and state ---------------------------------------------------------------------------
@@ -699,7 +662,7 @@ void frmMain::changeEvent(QEvent *e)
 
 void frmMain::MDIForm_Unload()
 {
-    if (!g_chiusura)
+    if (!ApplicazioneInChiusura())
         ChiudiApplicazione();
 }
 
@@ -707,7 +670,7 @@ void frmMain::closeEvent(QCloseEvent *e)
 {
     MDIForm_Unload();
     // A document window with unsaved work kept the program running.
-    if (!g_chiusura) {
+    if (!ApplicazioneInChiusura()) {
         e->ignore();
         return;
     }
@@ -720,13 +683,15 @@ frmMain *finestraPrincipale() { return g_main; }
 
 void creaFinestraPrincipale()
 {
+    // the windows of one subsystem open another's through this table
+    aperturaFinestre() = aperturaPredefinita();
+    // the options store and apply the look-up service's settings through the service
+    registraServizioNelleOpzioni();
     auto *m = new frmMain();
     // Shown first: the load opens child windows and waits on some of them.
     m->show();
     m->MDIForm_Load();
 }
-
-bool ApplicazioneInChiusura() { return g_chiusura; }
 
 std::function<void()> impostaFineProgramma(std::function<void()> fine)
 {
@@ -737,9 +702,9 @@ std::function<void()> impostaFineProgramma(std::function<void()> fine)
 
 void ChiudiApplicazione()
 {
-    if (!g_chiusura && !documentiChiusi(g_main))
+    if (!ApplicazioneInChiusura() && !documentiChiusi(g_main))
         return;
-    g_chiusura = true;
+    impostaApplicazioneInChiusura(true);
     if (frmMain *m = g_main) {
         if (!m->isMinimized()) {
             auto s = impostazioni::apri();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/gui/FinestraPrincipale.h"
+
 class QMdiArea;
 class QTimer;
 class QToolBar;
@@ -17,41 +19,13 @@ namespace vel::gui {
 
 class PopupMenu;
 
-// A child window holding a document: the toolbar's document buttons act on it while it is
-// the current child, and the program asks it before ending.
-class FinestraDocumento {
-public:
-    virtual ~FinestraDocumento() = default;
-    // "Save", "Print", "Bold", "Italic", "Underline", "Left", "Center", "Right".
-    virtual void comandoDocumento(const QString &chiave) = 0;
-    // Offers to save unsaved work before the program ends; false (only when annullabile)
-    // keeps the program running.
-    virtual bool lasciaChiudere(bool annullabile) = 0;
-};
-
-// A status-bar panel that reports clicks.
-class PannelloStato : public QLabel {
-    Q_OBJECT
-public:
-    explicit PannelloStato(int numero, QWidget *genitore = nullptr);
-    int numero() const { return m_numero; }
-
-signals:
-    void cliccato(int numero);
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-
-private:
-    int m_numero;
-};
-
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public FinestraPrincipale {
     Q_OBJECT
 public:
     frmMain();
     ~frmMain() override;
-    QMdiArea *mdiArea() const { return m_mdi; }
+    QWidget *finestra() override { return this; }
+    QMdiArea *mdiArea() const override { return m_mdi; }
 
     // ---- events ----------------------------------------------------------------------------
     void MDIForm_Load();
@@ -90,7 +64,7 @@ public:
     void ImpostaPagina();
     void NuovoDocumento();
     // 0 cascade, 1 tile horizontally, 2 tile vertically, 3 arrange the minimized windows' icons.
-    void DisponiFinestre(int modo);
+    void DisponiFinestre(int modo) override;
 
     // ---- controls and form values -------------------------------------------------------------
     QToolBar *tbToolBar = nullptr;
@@ -108,11 +82,11 @@ public:
     int HelpContextID = 0;
 
     // Status panel 1..7 (null outside).
-    PannelloStato *pannello(int numero) const;
+    PannelloStato *pannello(int numero) const override;
     // The toolbar button with that key ("New" ... "Right").
     QAction *pulsante(const QString &chiave) const;
     // The current child window when it holds a document (null otherwise).
-    FinestraDocumento *documentoAttivo() const;
+    FinestraDocumento *documentoAttivo() const override;
     // The shaped logo windows placed by the load (may be null).
     QWidget *frmLogo() const { return m_logo; }
     QWidget *frmI0QQQ() const { return m_i0qqq; }
@@ -160,8 +134,6 @@ void creaFinestraPrincipale();
 // Every exit goes through here: document windows with unsaved work are asked first (and may
 // keep the program running), then the position is saved unless minimized, timers stop, it ends.
 void ChiudiApplicazione();
-// True once ChiudiApplicazione ran: long procedures stop at their next step.
-bool ApplicazioneInChiusura();
 // What "end the program" does (tests put a recorder here); returns the previous action.
 std::function<void()> impostaFineProgramma(std::function<void()> fine);
 

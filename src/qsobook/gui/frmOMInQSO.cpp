@@ -13,14 +13,15 @@
 #include "appearance/gui/PulsanteFaccia.h"
 #include "appearance/gui/frmSfondoTiled.h"
 #include "archive/Recordset.h"
-#include "mainwindow/Utente.h"
-#include "mainwindow/gui/frmMain.h"
+#include "startup/Utente.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
+#include "platform/Nominativo.h"
 #include "qsobook/Adif.h"
 #include "records/Dettaglio.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/StagingReport.h"
 #include "records/gui/FinestraFiglia.h"
 #include "records/gui/StampaReport.h"
@@ -32,7 +33,8 @@ namespace {
 
 QPointer<frmOMInQSO> g_libro;
 
-constexpr int LunghezzaNominativo = 6;   // the callbook's callsign
+// The callbook's callsign: a home callsign longer than this has no record to add.
+constexpr int LunghezzaNominativoCallbook = 6;
 
 // The listing's captions.
 class ModelloLibro : public ModelloRecordset {
@@ -92,8 +94,8 @@ void frmOMInQSO::creaControlli()
     Text1 = new QLineEdit;
     Text1->setObjectName(QStringLiteral("Text1"));
     // room for blanks around a callsign; the callsign itself is checked once trimmed
-    Text1->setMaxLength(2 * LunghezzaNominativo);
-    Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('W'))));
+    Text1->setMaxLength(2 * LunghezzaMassimaNominativo);
+    Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QString(LunghezzaMassimaNominativo + 4, QLatin1Char('W'))));
     lblNominativo->setBuddy(Text1);
     connect(Text1, &QLineEdit::returnPressed, this, &frmOMInQSO::AggiungiNominativo);
     riga->addWidget(lblNominativo);
@@ -130,7 +132,7 @@ void frmOMInQSO::creaControlli()
         connect(cmdCommand[i], &QPushButton::clicked, this, [this, i] { cmdCommand_Click(i); });
         pulsanti->addWidget(cmdCommand[i]);
     }
-    cmdEsportaAdif = pulsante(QStringLiteral("cmdEsportaAdif"), QStringLiteral("Esporta &ADIF"));
+    cmdEsportaAdif = pulsante(QStringLiteral("cmdEsportaAdif"), QStringLiteral("Esporta A&DIF"));
     connect(cmdEsportaAdif, &QPushButton::clicked, this, &frmOMInQSO::EsportaAdif);
     pulsanti->addWidget(cmdEsportaAdif);
     pulsanti->addStretch(1);
@@ -175,8 +177,9 @@ void frmOMInQSO::AggiungiNominativo()
         Text1->clear();
         return;
     }
-    if (nominativo.size() > LunghezzaNominativo) {
-        MsgBox(QStringLiteral("Un nominativo ha al massimo %1 caratteri.").arg(LunghezzaNominativo), vbExclamation);
+    if (!NominativoValido(nominativo)) {
+        // nothing recorded; the text stays to be corrected
+        MsgBox(LibroQSO::MessaggioNonNominativo(nominativo), vbExclamation);
         Text1->setFocus();
         Text1->selectAll();
         return;
@@ -188,7 +191,9 @@ void frmOMInQSO::AggiungiNominativo()
         MostraErroreMotore(e);
         return;
     }
-    if (!trovato) {
+    // the callbook holds home callsigns of its own length: a longer one has no record to add
+    const QString base = NominativoBase(nominativo);
+    if (!trovato && base.size() <= LunghezzaNominativoCallbook) {
         const int risposta = MsgBox(QStringLiteral("Nominativo non presente in archivio.") + QLatin1Char('\r')
                                         + QStringLiteral("Aggiungerlo anche nell'archivio generale?"),
                                     int{vbYesNoCancel} | vbQuestion);
@@ -200,21 +205,30 @@ void frmOMInQSO::AggiungiNominativo()
             AttivitaDettaglio = AttivitaInserisci;
             frmDettaglio *f = nullptr;
             try {
-                f = ApriDettaglioCreazione(nominativo);
+                f = ApriDettaglioCreazione(base);
             } catch (const DbError &e) {
                 MostraErroreMotore(e);
                 return;
             }
-            // The book waits for this window only; closed meanwhile, it records nothing.
+            // The book waits for this window only; the callsign is recorded when it finishes,
+            // however it finishes, and even if the book was closed meanwhile.
             m_dettaglio = f;
             Text1->clear();
             impostaAttesa(true);
-            connect(f, &frmDettaglio::finished, this, [this, nominativo] {
-                m_dettaglio = nullptr;
-                impostaAttesa(false);
-                if (ApplicazioneInChiusura())
+            QPointer<frmOMInQSO> libro(this);
+            connect(f, &frmDettaglio::finished, f, [libro, periodo = m_libro, nominativo]() mutable {
+                if (libro) {
+                    libro->m_dettaglio = nullptr;
+                    libro->impostaAttesa(false);
+                    libro->registra(nominativo);
                     return;
-                registra(nominativo);
+                }
+                try {
+                    periodo.registra(nominativo, AdessoLibro());
+                } catch (const DbError &e) {
+                    if (!ApplicazioneInChiusura())
+                        MostraErroreMotore(e);
+                }
             });
             return;
         }
@@ -227,10 +241,13 @@ void frmOMInQSO::registra(const QString &nominativo)
     try {
         m_libro.registra(nominativo, AdessoLibro());
     } catch (const DbError &e) {
-        MostraErroreMotore(e);
+        if (!ApplicazioneInChiusura())
+            MostraErroreMotore(e);
         Text1->clear();
         return;
     }
+    if (ApplicazioneInChiusura())
+        return;
     AggiornaElenco();
     selezionaNominativo(nominativo);
     Text1->clear();
@@ -270,6 +287,9 @@ void frmOMInQSO::AggiornaElenco()
             // the time is a computed column (no defined size): as wide as a time
             if (modello->campo(c).compare(QLatin1String("Orario"), Qt::CaseInsensitive) == 0)
                 testo = fm.horizontalAdvance(QStringLiteral("00:00:00")) + 12;
+            // a callsign in its portable form is longer than the callbook's
+            if (modello->campo(c).compare(QLatin1String("NOMINATIVO"), Qt::CaseInsensitive) == 0)
+                testo = fm.horizontalAdvance(QString(LunghezzaMassimaNominativo, QLatin1Char('M'))) * 3 / 4;
             const int intestazione = fm.horizontalAdvance(modello->headerData(c, Qt::Horizontal).toString()) + 16;
             DBGrid1->setColumnWidth(c, qMax(testo, intestazione));
         }
@@ -322,7 +342,7 @@ void frmOMInQSO::EsportaAdif()
     QVector<VoceAdif> voci;
     QString operatore;
     try {
-        voci = VociAdif(dbArchivio(), m_libro.apertura());
+        voci = VociAdif(dbArchivio(), m_libro.istanteApertura());
         operatore = LeggiUtente(dbArchivio());
     } catch (const DbError &e) {
         MostraErroreMotore(e);
@@ -332,14 +352,12 @@ void frmOMInQSO::EsportaAdif()
         MsgBox(QStringLiteral("Non ci sono QSO da esportare."), vbInformation);
         return;
     }
-    QString file = dialoghiStampa().sceltaFile(
+    const QString file = SceltaFileUscita(
         QStringLiteral("Esporta ADIF"),
         QStringLiteral("velmorin-qso-%1.adi").arg(m_libro.apertura().toString(QStringLiteral("yyyyMMdd-hhmm"))),
-        QStringLiteral("File ADIF (*.adi)"));
+        QStringLiteral("File ADIF (*.adi)"), QStringLiteral(".adi"));
     if (file.isEmpty())
         return;
-    if (!file.endsWith(QLatin1String(".adi"), Qt::CaseInsensitive))
-        file += QStringLiteral(".adi");
     QString errore;
     if (!ScriviFileAdif(file, TestoAdif(voci, QDateTime::currentDateTime(), operatore), &errore)) {
         MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r")

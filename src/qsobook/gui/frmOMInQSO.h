@@ -3,8 +3,9 @@
 // the date and time, listed with their callbook data; an entry can be viewed in the detail
 // window, deleted, printed, previewed and exported as ADIF. A callsign missing from the callbook
 // can be added to it on the spot: the book then waits for its own detail window (its box and
-// buttons disabled meanwhile) and records the callsign when that window is finished. A book
-// closed while it waits records nothing.
+// buttons disabled meanwhile) and records the callsign when that window is finished, however it
+// finishes, even when the book was closed meanwhile. Text that is no callsign is told and
+// recorded nowhere.
 //
 // One instance; opening it again after it was closed starts a new period.
 #include <QDateTime>

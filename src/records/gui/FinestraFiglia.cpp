@@ -7,17 +7,18 @@
 #include <QTableView>
 
 #include "appearance/gui/Immagini.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Errore.h"
 #include "platform/Messaggi.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
+#include "platform/gui/AreaFinestre.h"
 
 namespace vel::gui {
 
 void MostraNellArea(QWidget *finestra, QSize dimensione)
 {
     finestra->setAttribute(Qt::WA_DeleteOnClose);
-    frmMain *m = finestraPrincipale();
+    FinestraPrincipale *m = principale();
     if (!m || finestra->parentWidget()) {
         if (dimensione.isValid())
             finestra->resize(dimensione);
@@ -32,9 +33,8 @@ void MostraNellArea(QWidget *finestra, QSize dimensione)
     }
     sotto->show();
     finestra->show();
-    // never placed with its title bar out of reach
-    if (sotto->x() < 0 || sotto->y() < 0)
-        sotto->move(qMax(0, sotto->x()), qMax(0, sotto->y()));
+    // wholly inside what shows of the area
+    PortaNellArea(sotto);
     m->mdiArea()->setActiveSubWindow(sotto);
 }
 

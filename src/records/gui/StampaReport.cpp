@@ -8,16 +8,19 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolBar>
 
 #include "archive/Recordset.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/FileUscita.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Messaggi.h"
 #include "records/LayoutReport.h"
 #include "records/MotoreReport.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/StagingReport.h"
 #include "records/gui/FinestraFiglia.h"
 #include "startup/Modulo1.h"
@@ -29,7 +32,7 @@ QWidget *genitore()
 {
     if (QWidget *a = QApplication::activeWindow())
         return a;
-    return finestraPrincipale();
+    return widgetPrincipale();
 }
 
 QString cartellaPdf()
@@ -46,6 +49,41 @@ bool disegnaSu(const LavoroStampa &lavoro, QPrinter &stampante)
     return false;
 }
 
+void nonScritto(const QString &file, const QString &errore)
+{
+    MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r") + errore,
+           vbExclamation);
+}
+
+// A job printed to a file: drawn into a draft, then put in place of the file in one step
+// (QSaveFile) only when complete.
+bool disegnaInFile(const LavoroStampa &lavoro, QPrinter &stampante, const QString &file)
+{
+    QTemporaryFile bozza(QDir(QDir::tempPath()).filePath(QStringLiteral("velmorin-XXXXXX.pdf")));
+    if (!bozza.open()) {
+        nonScritto(file, bozza.errorString());
+        return false;
+    }
+    stampante.setOutputFileName(bozza.fileName());
+    if (!disegnaSu(lavoro, stampante))
+        return false;
+    QFile disegnato(bozza.fileName());
+    QSaveFile uscita(file);
+    if (!disegnato.open(QIODevice::ReadOnly)) {
+        nonScritto(file, disegnato.errorString());
+        return false;
+    }
+    const QByteArray dati = disegnato.readAll();
+    if (!uscita.open(QIODevice::WriteOnly) || uscita.write(dati) != dati.size() || !uscita.commit()) {
+        nonScritto(file, uscita.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The files the program reads, which nothing it writes may replace.
+QStringList fileProtetti() { return {PercorsoDatabase, PercorsoApp + FileLayoutReport}; }
+
 bool stampa(const LavoroStampa &lavoro)
 {
     if (!dialoghiStampa().stampantiDisponibili()) {
@@ -57,10 +95,18 @@ bool stampa(const LavoroStampa &lavoro)
         return false;
     }
     QPrinter stampante(QPrinter::HighResolution);
-    stampante.setDocName(lavoro.titolo);
+    stampante.setDocName(NomeDocumentoStampa(lavoro.titolo));
     lavoro.preparaPagina(stampante);
     if (!dialoghiStampa().sceltaStampante(stampante))
         return false;
+    // "print to file" of the print dialog: a file like any other the program writes
+    if (const QString file = stampante.outputFileName(); !file.isEmpty()) {
+        if (const QString rifiuto = ControllaUscita(file, fileProtetti()); !rifiuto.isEmpty()) {
+            MsgBox(rifiuto, vbExclamation);
+            return false;
+        }
+        return disegnaInFile(lavoro, stampante, file);
+    }
     return disegnaSu(lavoro, stampante);
 }
 
@@ -70,7 +116,9 @@ QPrintPreviewDialog *anteprima(const LavoroStampa &lavoro)
     d->setObjectName(QStringLiteral("frmAnteprima"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle(QStringLiteral("Anteprima di stampa - ") + lavoro.titolo);
-    d->printer()->setDocName(lavoro.titolo);
+    // printed from the preview as "Stampa" prints
+    d->printer()->setResolution(static_cast<int>(DpiStampa));
+    d->printer()->setDocName(NomeDocumentoStampa(lavoro.titolo));
     lavoro.preparaPagina(*d->printer());
     // The preview draws the job it was opened with, whatever is printed afterwards.
     QObject::connect(d, &QPrintPreviewDialog::paintRequested, d,
@@ -103,6 +151,25 @@ LavoroStampa lavoroReport(const LayoutReport &layout, const DatiReport &dati)
 
 } // namespace
 
+QString NomeDocumentoStampa(const QString &titolo)
+{
+    QString nome;
+    for (const QChar c : titolo) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            nome += QLatin1Char('-');
+        else if (QStringLiteral("*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
+            nome += QLatin1Char(' ');
+        else
+            nome += c;
+    }
+    nome = nome.simplified();
+    // no leading dots (a hidden file, or "..") and at most a sensible length
+    while (nome.startsWith(QLatin1Char('.')))
+        nome.remove(0, 1);
+    nome = nome.left(120).trimmed();
+    return nome.isEmpty() ? QStringLiteral("velmorin-stampa") : nome;
+}
+
 DialoghiStampa dialoghiStampaPredefiniti()
 {
     DialoghiStampa d;
@@ -129,28 +196,34 @@ DialoghiStampa &dialoghiStampa()
     return d;
 }
 
+QString SceltaFileUscita(const QString &titolo, const QString &suggerito, const QString &filtro,
+                         const QString &estensione)
+{
+    for (;;) {
+        QString file = dialoghiStampa().sceltaFile(titolo, suggerito, filtro);
+        if (file.isEmpty())
+            return QString();
+        if (!estensione.isEmpty() && !file.endsWith(estensione, Qt::CaseInsensitive))
+            file += estensione;
+        const QString rifiuto = ControllaUscita(file, fileProtetti());
+        if (rifiuto.isEmpty())
+            return file;
+        MsgBox(rifiuto, vbExclamation);
+    }
+}
+
 bool StampaInPdf(const LavoroStampa &lavoro)
 {
-    QString file = dialoghiStampa().sceltaFile(QStringLiteral("Salva in PDF"), lavoro.nomePdf,
-                                               QStringLiteral("Documenti PDF (*.pdf)"));
+    const QString file = SceltaFileUscita(QStringLiteral("Salva in PDF"), lavoro.nomePdf,
+                                          QStringLiteral("Documenti PDF (*.pdf)"), QStringLiteral(".pdf"));
     if (file.isEmpty())
         return false;
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
-    QString errore;
-    if (!FileScrivibile(file, &errore)) {
-        MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r")
-                   + errore,
-               vbExclamation);
-        return false;
-    }
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setOutputFormat(QPrinter::PdfFormat);
-    stampante.setOutputFileName(file);
     stampante.setDocName(lavoro.titolo);
     stampante.setCreator(QStringLiteral("VELMORIN"));
     lavoro.preparaPagina(stampante);
-    return disegnaSu(lavoro, stampante);
+    return disegnaInFile(lavoro, stampante, file);
 }
 
 bool EseguiStampa(const LavoroStampa &lavoro, int destinazione, QPrintPreviewDialog **aperta)
@@ -183,7 +256,7 @@ void StampaReport(std::shared_ptr<SorgenteDati> sorgente, const QString &didasca
         return;
     }
     // The layout is read at every print: a change to the file shows in the next one.
-    const EsitoLayout layout = LeggiLayoutReport(PercorsoApp + FileLayoutReport);
+    const EsitoLayout layout = LeggiLayoutReport(ScegliLayoutReport(PercorsoDati, PercorsoApp, FileLayoutReport));
     if (!layout.valido) {
         MostraAttesa(false);
         MsgBox(layout.errore, vbExclamation);

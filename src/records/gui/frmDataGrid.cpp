@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "appearance/gui/Immagini.h"
 #include "appearance/gui/frmSfondoTiled.h"
@@ -19,9 +21,9 @@
 #include "platform/Messaggi.h"
 #include "platform/gui/PopupMenu.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
-#include "records/gui/Apertura.h"
+#include "startup/gui/Apertura.h"
 #include "search/gui/XInput.h"
 #include "startup/Modulo1.h"
 
@@ -100,6 +102,7 @@ void frmDataGrid::creaControlli()
     disconnect(colonne, &QHeaderView::sectionPressed, grdDataGrid, nullptr);
     disconnect(colonne, &QHeaderView::sectionEntered, grdDataGrid, nullptr);
     colonne->viewport()->installEventFilter(this);
+    grdDataGrid->installEventFilter(this);
     connect(colonne, &QHeaderView::sectionClicked, this, [this](int c) {
         const bool discendente = StatoMaiuscole != 0;
         StatoMaiuscole = 0;
@@ -151,6 +154,14 @@ void frmDataGrid::creaControlli()
 
 bool frmDataGrid::eventFilter(QObject *oggetto, QEvent *e)
 {
+    // The view given the focus without a current row makes its first row current: that is no
+    // choice of the user's, and it must not move the set under the windows bound to it (a
+    // detail window inserting a record, say). A click chooses its own row.
+    if (e->type() == QEvent::FocusIn && oggetto == grdDataGrid && !grdDataGrid->currentIndex().isValid()
+        && static_cast<QFocusEvent *>(e)->reason() != Qt::MouseFocusReason) {
+        m_fuocoSenzaRiga = true;
+        QTimer::singleShot(0, this, [this] { m_fuocoSenzaRiga = false; });
+    }
     if (e->type() == QEvent::MouseButtonPress && oggetto == grdDataGrid->horizontalHeader()->viewport()) {
         const auto mod = static_cast<QMouseEvent *>(e)->modifiers();
         StatoMaiuscole = (mod & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ? 1 : 0;
@@ -255,6 +266,8 @@ void frmDataGrid::selezionaRigaCorrente()
 
 void frmDataGrid::rigaCorrenteCambiata(int riga)
 {
+    if (std::exchange(m_fuocoSenzaRiga, false))
+        return;
     if (m_sincronizzando || !m_sorgente || !m_sorgente->portaSullaRiga(riga, this))
         return;
     aggiornaContatore();

@@ -106,6 +106,7 @@ private:
     std::shared_ptr<SorgenteDati> m_sorgente;
     bool m_tipoTabella = true;
     bool m_sincronizzando = false;
+    bool m_fuocoSenzaRiga = false;   // the view is taking the focus with no current row
     int m_numero = 0;   // number of the window among the open grids, for its menu keys
 };
 

@@ -9,16 +9,18 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "appearance/gui/Immagini.h"
 #include "archive/Archivio.h"
+#include "archive/Database.h"
 #include "archive/Recordset.h"
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/Bussola.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
 #include "records/gui/frmDataGrid.h"
 #include "startup/Modulo1.h"
@@ -237,6 +239,7 @@ void frmDettaglio::mostraRecord()
     m_modificato = false;
     m_campoCambiato.fill(false);
     m_chiave = QVariant();
+    m_letti.fill(QString());
     Recordset *r = rs();
     bool mostrato = false;
     if (r) {
@@ -249,6 +252,7 @@ void frmDettaglio::mostraRecord()
                 m_chiave = r->bookmark();
                 for (int i = 0; i < NumeroCampiDettaglio; ++i)
                     scriviCampo(i, valori[i]);
+                m_letti = valori;
                 mostrato = true;
             }
         } catch (const DbError &) {
@@ -383,6 +387,16 @@ bool frmDettaglio::salvaModifiche()
             testo = testo.trimmed();
         return testo.isEmpty() ? QVariant() : QVariant(testo);
     };
+    // What was typed is checked before anything is written.
+    for (int i = 0; i < NumeroCampiDettaglio; ++i) {
+        if (m_colonne[i] < 0 || !(m_nuovo || m_campoCambiato[i]))
+            continue;
+        const QString motivo = ControllaCampo(i, valore(i).toString(), r->fieldSize(m_colonne[i]));
+        if (!motivo.isEmpty()) {
+            MsgBox(motivo, vbExclamation);
+            return false;
+        }
+    }
     QVariant chiave;
     try {
         if (m_nuovo) {
@@ -394,28 +408,42 @@ bool frmDettaglio::salvaModifiche()
             chiave = r->lastModified();
             m_scritte.append(chiave);
         } else {
-            if (!m_chiave.isValid())
-                throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
+            if (!m_chiave.isValid() || !rigaMostrataEsiste())
+                return rigaEliminataAltrove();
             // The shared set may stand elsewhere (another window moved it): write the row shown
             // and leave the set where it was.
             const QVariant prima = r->absolutePosition() >= 0 ? r->bookmark() : QVariant();
-            try {
-                r->setBookmark(m_chiave);
-            } catch (const DbError &) {
-                throw DbError(ErrRecordEliminato, QStringLiteral("Il record è stato eliminato."));
+            const auto torna = [&] {
+                if (prima.isValid() && prima != m_chiave) {
+                    try {
+                        r->setBookmark(prima);
+                    } catch (const DbError &) {
+                    }
+                }
+            };
+            // A field typed here that another window saved since this one read it: overwrite
+            // only if the user says so.
+            r->setBookmark(m_chiave);
+            bool cambiato = false;
+            for (int i = 0; i < NumeroCampiDettaglio; ++i)
+                if (m_colonne[i] >= 0 && m_campoCambiato[i] && r->text(m_colonne[i]) != m_letti[i])
+                    cambiato = true;
+            if (cambiato && MsgBox(DomandaSovrascrivi(m_letti[CampoNominativo]), int{vbYesNo} | vbQuestion) != vbYes) {
+                torna();
+                return false;
             }
+            if (cambiato && !rigaMostrataEsiste()) {
+                torna();
+                return rigaEliminataAltrove();
+            }
+            r->setBookmark(m_chiave);
             r->edit();
             for (int i = 0; i < NumeroCampiDettaglio; ++i)
                 if (m_colonne[i] >= 0 && m_campoCambiato[i])
                     r->setValue(m_colonne[i], valore(i));
             r->update();
             chiave = m_chiave;
-            if (prima.isValid() && prima != m_chiave) {
-                try {
-                    r->setBookmark(prima);
-                } catch (const DbError &) {
-                }
-            }
+            torna();
         }
     } catch (const DbError &e) {
         r->cancelUpdate();
@@ -425,12 +453,56 @@ bool frmDettaglio::salvaModifiche()
     m_salvato = true;
     m_nominativoSalvato =
         TestoArchiviato(r->tabella(), QStringLiteral("NOMINATIVO"), valore(CampoNominativo)).toString();
+    // what the archive holds now is what this window read
+    for (int i = 0; i < NumeroCampiDettaglio; ++i)
+        if (m_colonne[i] >= 0 && (m_nuovo || m_campoCambiato[i]))
+            m_letti[i] = TestoArchiviato(r->tabella(), QLatin1String(CampiDettaglio()[i].campo), valore(i)).toString();
     m_nuovo = false;
     m_modificato = false;
     m_campoCambiato.fill(false);
     m_chiave = chiave;
     m_sorgente->avvisaModifica();
     return true;
+}
+
+bool frmDettaglio::rigaEliminataAltrove()
+{
+    MsgBox(MessaggioEliminatoAltrove(m_letti[CampoNominativo]), vbExclamation);
+    scartaModifiche();
+    m_chiave = QVariant();
+    if (m_inChiusura)
+        return true;
+    // nothing of the record is left to show or edit
+    QMetaObject::invokeMethod(this, &frmDettaglio::chiudiFinestra, Qt::QueuedConnection);
+    return false;
+}
+
+bool frmDettaglio::sullaRigaMostrata() const
+{
+    Recordset *r = rs();
+    try {
+        return r && m_chiave.isValid() && r->absolutePosition() >= 0 && r->bookmark() == m_chiave;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+bool frmDettaglio::rigaMostrataEsiste() const
+{
+    Recordset *r = rs();
+    if (!r || !m_chiave.isValid())
+        return false;
+    if (!r->isUpdatable())
+        return true;
+    try {
+        return r->database()
+                   ->valore(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2 = ?").arg(r->tabella(), ColonnaChiave),
+                            {m_chiave}, Dialetto::SQLite)
+                   .toInt()
+            > 0;
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 void frmDettaglio::scartaModifiche()
@@ -448,9 +520,22 @@ void frmDettaglio::seguiSpostamento(QObject *origine)
 {
     if (origine == this)
         return;
-    // An edit in progress is saved before the window follows; refused, the window keeps it.
-    if (!salvaModifiche())
+    // A new record stays in the window until the user saves or cancels it.
+    if (m_nuovo) {
+        aggiornaNavigazione();
         return;
+    }
+    // Only a move away from the record shown is a move for this window: an edit in progress is
+    // saved before the window follows (refused, the window keeps it). A record deleted meanwhile
+    // is told when the user next saves or closes.
+    if (m_modificato) {
+        if (sullaRigaMostrata() || !rigaMostrataEsiste()) {
+            aggiornaNavigazione();
+            return;
+        }
+        if (!salvaModifiche())
+            return;
+    }
     mostraRecord();
 }
 
@@ -523,7 +608,9 @@ void frmDettaglio::ImpostaAttivita(const QString &attivita)
         }
     } else if (attivita == AttivitaInserisci) {
         modificabile = true;
-        aggiungi = annulla = !m_creaUtente;
+        aggiungi = !m_creaUtente;
+        // in creation mode too: the way back from a mistyped callsign
+        annulla = true;
     } else if (attivita == AttivitaAggiorna) {
         modificabile = aggiorna = annulla = true;
     } else if (attivita == AttivitaElimina) {
@@ -574,13 +661,16 @@ void frmDettaglio::cmdUpdate_Click()
     const bool daSalvare = m_modificato;
     if (!salvaModifiche() || !daSalvare)
         return;
-    // The record just written becomes the current one.
+    // The record just written becomes the current one; the others hear of a move only when the
+    // set really moved.
     if (Recordset *r = rs()) {
+        const bool spostato = !sullaRigaMostrata();
         try {
             r->setBookmark(m_chiave);
         } catch (const DbError &) {
         }
-        m_sorgente->avvisaSpostamento(this);
+        if (spostato)
+            m_sorgente->avvisaSpostamento(this);
     }
     mostraRecord();
 }
@@ -626,6 +716,12 @@ void frmDettaglio::cmdGrid_Click()
 
 void frmDettaglio::cmdAnnulla_Click()
 {
+    if (m_creaUtente) {
+        lasciaSenzaDati();
+        approvaChiusura();
+        ChiudiNellArea(this);
+        return;
+    }
     scartaModifiche();
     mostraRecord();
     chiudiFinestra();
@@ -641,38 +737,68 @@ bool frmDettaglio::VerificaDati()
     if (vel::VerificaDati(t))
         return true;
     // A record holding only a callsign, written by this window, does not stay in the archive.
-    Recordset *r = rs();
-    if (r && r->recordCount() > 0 && !m_scritte.isEmpty()) {
-        try {
-            r->moveLast();
-            const QVariant ultimo = r->bookmark();
-            if (m_scritte.contains(ultimo)) {
-                if (OperatoreProtetto(r->text(QStringLiteral("NOMINATIVO")))) {
-                    MsgBox(MessaggioEliminaOperatore(), vbInformation);
-                } else {
-                    r->remove();
-                    m_scritte.removeAll(ultimo);
-                    // the callsign stays in its box as a new record to complete
-                    m_nuovo = true;
-                    m_chiave = QVariant();
-                    m_modificato = !t.at(CampoNominativo).trimmed().isEmpty();
-                    m_campoCambiato.fill(false);
-                    m_campoCambiato[CampoNominativo] = m_modificato;
-                    m_sorgente->avvisaModifica();
-                    aggiornaNavigazione();
-                }
-            }
-        } catch (const DbError &e) {
-            MostraErroreMotore(e);
-        }
+    if (togliRecordVuoti()) {
+        // the callsign stays in its box as a new record to complete
+        m_nuovo = true;
+        m_chiave = QVariant();
+        m_modificato = !t.at(CampoNominativo).trimmed().isEmpty();
+        m_campoCambiato.fill(false);
+        m_campoCambiato[CampoNominativo] = m_modificato;
+        m_sorgente->avvisaModifica();
+        aggiornaNavigazione();
     }
     return false;
+}
+
+bool frmDettaglio::togliRecordVuoti()
+{
+    Recordset *r = rs();
+    if (!r || m_scritte.isEmpty())
+        return false;
+    bool tolti = false;
+    for (const QVariant &chiave : QVector<QVariant>(m_scritte)) {
+        try {
+            r->setBookmark(chiave);
+            QStringList valori;
+            for (int i = 0; i < NumeroCampiDettaglio; ++i)
+                valori << (m_colonne[i] >= 0 ? r->text(m_colonne[i]) : QString());
+            if (vel::VerificaDati(valori))
+                continue;
+            if (OperatoreProtetto(valori.at(CampoNominativo))) {
+                MsgBox(MessaggioEliminaOperatore(), vbInformation);
+                continue;
+            }
+            r->remove();
+            m_scritte.removeAll(chiave);
+            tolti = true;
+            if (m_chiave == chiave)
+                m_chiave = QVariant();
+        } catch (const DbError &e) {
+            // gone already: nothing to remove
+            if (e.codice() != ErrNessunRecordCorrente && e.codice() != ErrRecordEliminato)
+                MostraErroreMotore(e);
+            m_scritte.removeAll(chiave);
+        }
+    }
+    m_salvato = !m_scritte.isEmpty();
+    if (!m_salvato)
+        m_nominativoSalvato.clear();
+    return tolti;
+}
+
+void frmDettaglio::lasciaSenzaDati()
+{
+    scartaModifiche();
+    if (togliRecordVuoti())
+        m_sorgente->avvisaModifica();
 }
 
 bool frmDettaglio::ChiudiForm()
 {
     if (m_chiusuraApprovata)
         return true;
+    m_inChiusura = true;
+    const auto fine = qScopeGuard([this] { m_inChiusura = false; });
     if (m_creaUtente) {
         if (!VerificaDati()) {
             MsgBox(QStringLiteral("Dati inseriti non validi!"), int{vbOKOnly} | vbCritical);
@@ -684,15 +810,26 @@ bool frmDettaglio::ChiudiForm()
     }
     if (!salvaModifiche())
         return false;
+    approvaChiusura();
+    return true;
+}
+
+void frmDettaglio::approvaChiusura()
+{
     m_chiusuraApprovata = true;
     finisci();
-    return true;
 }
 
 bool frmDettaglio::lasciaChiudere()
 {
-    if (m_chiusuraApprovata || m_creaUtente)
+    if (m_chiusuraApprovata)
         return true;
+    m_inChiusura = true;
+    const auto fine = qScopeGuard([this] { m_inChiusura = false; });
+    if (m_creaUtente && !vel::VerificaDati(testi())) {
+        lasciaSenzaDati();
+        return true;
+    }
     return salvaModifiche();
 }
 
@@ -713,8 +850,12 @@ void frmDettaglio::chiudiFinestra()
 void frmDettaglio::closeEvent(QCloseEvent *e)
 {
     // The frame's close box and the main window's area come here: the same closing procedure,
-    // and a refused one keeps the window (and its opener's wait) alive.
-    if (!ChiudiForm()) {
+    // and a refused one keeps the window (and its opener's wait) alive. In creation mode the
+    // close box without data is the way back, as "A&nnulla".
+    if (m_creaUtente && !m_chiusuraApprovata && !vel::VerificaDati(testi())) {
+        lasciaSenzaDati();
+        approvaChiusura();
+    } else if (!ChiudiForm()) {
         e->ignore();
         return;
     }

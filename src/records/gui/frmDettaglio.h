@@ -4,9 +4,17 @@
 // bearing of the record's locator from the operator's own, with a compass.
 //
 // The window shows the current row of its data control and follows the moves and writes of the
-// other windows bound to it. What the user types stays in the boxes until it is saved: on a move,
-// on a new record, on "&Aggiorna" and on closing. A save that fails keeps the window where it is
-// with the typed data. Showing a record never writes it.
+// other windows bound to it. What the user types stays in the boxes until it is saved: on a move
+// of its own, on a move of another window away from the record shown, on a new record, on
+// "&Aggiorna" and on closing. A save that fails keeps the window where it is with the typed data.
+// Showing a record never writes it. A window holding a new record keeps it whatever the others
+// do. Saving a record that another window saved since this one read it asks before overwriting
+// (only the fields typed here are written); a record deleted by another window is told and the
+// window closes without its changes.
+//
+// In creation mode (a callsign missing from the archive) every way out (the buttons, the frame's
+// close box, the end of the program) removes a record this window wrote that holds nothing but
+// its callsign. "A&nnulla" and the close box leave without data; "&Chiudi" asks for the data.
 //
 // Openers that wait for the user connect to finished(salvato): it comes once, whatever way the
 // window goes (closing, deleting its last record, the main window ending).
@@ -60,10 +68,10 @@ public:
     // The closing procedure; false: the window stays open (data to correct).
     bool ChiudiForm();
     bool VerificaDati();
-    // Before the program ends: the record typed into the window is written, as on any close.
+    // Before the program ends: the record typed into the window is written, as on any close
+    // (in creation mode only when it holds more than the callsign; a callsign-only record goes).
     // False when the archive refused it (the message was shown): the window keeps the typed
-    // data and the program goes on. A new operator's record is not completed by the end of
-    // the program: it goes unsaved.
+    // data and the program goes on.
     bool lasciaChiudere();
     // Puts the callsign into its box as the user's own entry (it is saved with the record).
     void impostaNominativo(const QString &nominativo);
@@ -126,11 +134,25 @@ private:
     void aggiornaCoordinate();
     void seguiSpostamento(QObject *origine);
     void seguiModifica();
-    // Writes the pending changes; false (with a message) when the archive refused them.
+    // Writes the pending changes; false (with a message) when they were refused or the user chose
+    // not to overwrite another window's save.
     bool salvaModifiche();
+    // The record shown went meanwhile: told, the changes dropped, the window closes.
+    bool rigaEliminataAltrove();
+    // The data control stands on the record shown.
+    bool sullaRigaMostrata() const;
+    // The record shown is still in the archive.
+    bool rigaMostrataEsiste() const;
+    // Creation mode: removes the records this window wrote that hold only a callsign; true when
+    // one went (the others bound to the set are not told yet).
+    bool togliRecordVuoti();
+    // Creation mode, leaving without data: nothing typed kept, callsign-only records removed.
+    void lasciaSenzaDati();
     void scartaModifiche();
     void mostraErroreSalvataggio(const DbError &e);
     void finisci();
+    // The window may go: whoever waits for it is told.
+    void approvaChiusura();
     void chiudiFinestra();
     Recordset *rs() const;
 
@@ -143,6 +165,8 @@ private:
     bool m_modificato = false;     // the user changed the boxes since they were shown or saved
     bool m_mostrando = false;      // the boxes are being filled by the window itself
     QVariant m_chiave;             // bookmark of the row shown (invalid: none)
+    std::array<QString, NumeroCampiDettaglio> m_letti{};   // the row shown as it was read
+    bool m_inChiusura = false;     // the closing procedure is running
     QVector<QVariant> m_scritte;   // rows this window inserted
     bool m_salvato = false;
     QString m_nominativoSalvato;

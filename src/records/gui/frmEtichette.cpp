@@ -1,7 +1,9 @@
 #include "records/gui/frmEtichette.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,22 +16,32 @@
 
 #include "archive/Recordset.h"
 #include "platform/Messaggi.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
 #include "records/gui/StampaReport.h"
 #include "startup/Modulo1.h"
 
 namespace vel::gui {
+namespace {
+
+QString testoConteggio(int numero, int saltati)
+{
+    QString conteggio = QStringLiteral("Etichette da stampare: %1").arg(numero);
+    if (saltati > 0)
+        conteggio += QStringLiteral("\nNominativi senza indirizzo (saltati): %1").arg(saltati);
+    return conteggio;
+}
+
+} // namespace
 
 frmEtichette::frmEtichette(int numero, int saltati, QWidget *parent) : QDialog(parent), m_numero(numero)
 {
     setObjectName(QStringLiteral("frmEtichette"));
     setWindowTitle(QStringLiteral("Etichette"));
     auto *layout = new QVBoxLayout(this);
-    QString conteggio = QStringLiteral("Etichette da stampare: %1").arg(numero);
-    if (saltati > 0)
-        conteggio += QStringLiteral("\nNominativi senza indirizzo (saltati): %1").arg(saltati);
-    layout->addWidget(new QLabel(conteggio));
+    lblConteggio = new QLabel(testoConteggio(numero, saltati));
+    lblConteggio->setObjectName(QStringLiteral("lblConteggio"));
+    layout->addWidget(lblConteggio);
 
     auto *modulo = new QFormLayout;
     cboFoglio = new QComboBox;
@@ -79,7 +91,51 @@ SceltaEtichette frmEtichette::scelta() const
     s.destinazione = optStampante->isChecked() ? DestinazioneStampante
         : optPdf->isChecked()                  ? DestinazionePdf
                                                : DestinazioneAnteprima;
+    if (chkQsl) {
+        s.qsl = chkQsl->isChecked();
+        s.dal = chkDal->isChecked() ? dtDal->date() : QDate();
+        s.al = chkAl->isChecked() ? dtAl->date() : QDate();
+    }
     return s;
+}
+
+void frmEtichette::aggiungiOpzioniLog(
+    std::function<std::pair<int, int>(bool qsl, const QDate &dal, const QDate &al)> conteggio)
+{
+    if (chkQsl)
+        return;
+    auto *gruppo = new QGroupBox(QStringLiteral("Log ADIF"));
+    gruppo->setObjectName(QStringLiteral("fraLog"));
+    auto *modulo = new QFormLayout(gruppo);
+    chkQsl = new QCheckBox(QStringLiteral("Etichette &QSL: una per QSO, con i dati del collegamento"));
+    chkQsl->setObjectName(QStringLiteral("chkQsl"));
+    modulo->addRow(chkQsl);
+    const auto data = [&](QCheckBox *&casella, QDateEdit *&campo, const QString &testo, const char *nome) {
+        casella = new QCheckBox(testo);
+        casella->setObjectName(QLatin1String("chk") + QLatin1String(nome));
+        campo = new QDateEdit(QDate::currentDate());
+        campo->setObjectName(QLatin1String("dt") + QLatin1String(nome));
+        campo->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        campo->setCalendarPopup(true);
+        campo->setEnabled(false);
+        connect(casella, &QCheckBox::toggled, campo, &QWidget::setEnabled);
+        modulo->addRow(casella, campo);
+    };
+    data(chkDal, dtDal, QStringLiteral("QSO &dal (UTC) :"), "Dal");
+    data(chkAl, dtAl, QStringLiteral("QSO a&l (UTC) :"), "Al");
+    static_cast<QVBoxLayout *>(layout())->insertWidget(2, gruppo);
+    const auto ricalcola = [this, conteggio] {
+        const SceltaEtichette s = scelta();
+        const auto [numero, saltati] = conteggio(s.qsl, s.dal, s.al);
+        m_numero = numero;
+        lblConteggio->setText(testoConteggio(numero, saltati));
+        aggiorna();
+    };
+    connect(chkQsl, &QCheckBox::toggled, this, ricalcola);
+    for (QCheckBox *c : {chkDal, chkAl})
+        connect(c, &QCheckBox::toggled, this, ricalcola);
+    for (QDateEdit *d : {dtDal, dtAl})
+        connect(d, &QDateEdit::dateChanged, this, ricalcola);
 }
 
 void frmEtichette::aggiorna()
@@ -126,16 +182,24 @@ void StampaEtichette(std::shared_ptr<SorgenteDati> sorgente, const QString &desc
     }
     MostraAttesa(false);
     if (raccolta.etichette.isEmpty()) {
-        MsgBox(QStringLiteral("Nessuno dei nominativi ha un indirizzo: non ci sono etichette da stampare."),
+        MsgBox(QStringLiteral("Nessuno dei nominativi ha un indirizzo: non ci sono etichette da stampare.\rSaltati: ")
+                   + ElencoSaltati(raccolta.saltati) + QLatin1Char('.'),
                vbInformation);
         return;
     }
     const auto scelta = chiedi(static_cast<int>(raccolta.etichette.size()), raccolta.senzaIndirizzo);
-    if (!scelta || !scelta->foglio)
+    if (!scelta || !StampaEtichetteScelte(raccolta.etichette, *scelta, descrizione))
         return;
-    const FoglioEtichette foglio = *scelta->foglio;
-    const int prima = scelta->prima;
-    const QVector<Etichetta> etichette = raccolta.etichette;
+    MsgBox(MessaggioEtichette(static_cast<int>(raccolta.etichette.size()), raccolta.saltati), vbInformation,
+           QStringLiteral("Etichette"));
+}
+
+bool StampaEtichetteScelte(const QVector<Etichetta> &etichette, const SceltaEtichette &scelta, const QString &descrizione)
+{
+    if (!scelta.foglio)
+        return false;
+    const FoglioEtichette foglio = *scelta.foglio;
+    const int prima = scelta.prima;
     LavoroStampa lavoro;
     lavoro.titolo = QStringLiteral("Etichette - ") + descrizione.trimmed();
     lavoro.nomePdf = QStringLiteral("velmorin-etichette.pdf");
@@ -144,10 +208,7 @@ void StampaEtichette(std::shared_ptr<SorgenteDati> sorgente, const QString &desc
         ImpostaPaginaEtichette(p, foglio);
     };
     lavoro.disegna = [foglio, etichette, prima](QPrinter &p) { return DisegnaEtichette(p, foglio, etichette, prima); };
-    if (!EseguiStampa(lavoro, scelta->destinazione))
-        return;
-    MsgBox(MessaggioEtichette(static_cast<int>(raccolta.etichette.size()), raccolta.senzaIndirizzo), vbInformation,
-           QStringLiteral("Etichette"));
+    return EseguiStampa(lavoro, scelta.destinazione);
 }
 
 } // namespace vel::gui

@@ -2,7 +2,7 @@
 
 #include "archive/Recordset.h"
 #include "platform/Messaggi.h"
-#include "records/gui/Apertura.h"
+#include "startup/gui/Apertura.h"
 #include "search/gui/XInput.h"
 #include "startup/Modulo1.h"
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "appearance/gui/Immagini.h"
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "platform/gui/MultiControl.h"
 #include "startup/Modulo1.h"
@@ -302,7 +302,7 @@ QString ChiediInput(const Domanda &domanda)
         RispostaInput = rispostaInputDiProva(domanda);
         return RispostaInput;
     }
-    QWidget *proprietario = domanda.proprietario ? domanda.proprietario : finestraPrincipale();
+    QWidget *proprietario = domanda.proprietario ? domanda.proprietario : widgetPrincipale();
     XInput dialogo(proprietario);
     dialogo.ImpostaValori(std::nullopt);
     dialogo.setWindowTitle(domanda.titolo);

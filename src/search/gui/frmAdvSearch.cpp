@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "search/gui/Selezione.h"
 
@@ -35,7 +35,7 @@ void MostraRicercaAvanzata()
     auto *f = new frmAdvSearch();
     f->setAttribute(Qt::WA_DeleteOnClose);
     g_finestra = f;
-    if (frmMain *m = finestraPrincipale()) {
+    if (FinestraPrincipale *m = principale()) {
         QMdiSubWindow *sub = m->mdiArea()->addSubWindow(f);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();

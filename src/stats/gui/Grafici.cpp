@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTransform>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -84,13 +86,104 @@ void GraficoBarre::impostaDati(std::vector<BarraGrafico> barre, const QString &t
 
 QSize GraficoBarre::sizeHint() const { return {daTwips(4500), daTwips(4530)}; }
 
+namespace {
+
+// Two texts closer than this are taken to touch.
+constexpr double Distacco = 3;
+
+QPolygonF allargato(const QPolygonF &p, double d)
+{
+    // a polygon grown by d around its centre (enough for the small boxes of texts)
+    const QRectF r = p.boundingRect();
+    const QPointF c = r.center();
+    QPolygonF g;
+    for (const QPointF &v : p) {
+        const QPointF dv = v - c;
+        const double l = std::hypot(dv.x(), dv.y());
+        g << (l > 0 ? v + dv * (d / l) : v);
+    }
+    return g;
+}
+
+bool sovrapposto(const QPolygonF &p, const QVector<GraficoBarre::Testo> &altri)
+{
+    const QPolygonF largo = allargato(p, Distacco);
+    for (const GraficoBarre::Testo &t : altri)
+        if (largo.intersects(t.riquadro))
+            return true;
+    return false;
+}
+
+} // namespace
+
+GraficoBarre::Disegno GraficoBarre::disegno() const
+{
+    Disegno d;
+    if (m_barre.empty())
+        return d;
+    const QFontMetricsF fm(font());
+    const double margine = 6;
+    double alto = margine + (m_titolo.isEmpty() ? 0 : fm.height() + 4);
+    double massimo = 0, etichettaMax = 0;
+    for (const BarraGrafico &b : m_barre) {
+        massimo = std::max(massimo, b.valore);
+        etichettaMax = std::max(etichettaMax, fm.horizontalAdvance(b.etichetta));
+    }
+    const int n = static_cast<int>(m_barre.size());
+    double passo = (width() - 2 * margine) / n;
+    // labels across when they fit, slanted otherwise
+    d.inclinate = etichettaMax + 4 > passo;
+    const double lunghezzaMax = std::min(etichettaMax, height() / 3.0);
+    const double spazioEtichette = d.inclinate ? lunghezzaMax * 0.71 + fm.height() : fm.height() + 4;
+    // a slanted label reaches left of its bar: room for the first one
+    double sinistra = margine;
+    if (d.inclinate) {
+        const double primo = std::min(fm.horizontalAdvance(m_barre.front().etichetta), lunghezzaMax);
+        sinistra = std::clamp(primo * 0.71 - passo / 2 + margine, margine, width() / 4.0);
+        passo = (width() - sinistra - margine) / n;
+    }
+    const double base = height() - margine - spazioEtichette;
+    const double altezzaUtile = base - alto - fm.height() - 2;
+    for (int i = 0; i < n; ++i) {
+        const BarraGrafico &b = m_barre[static_cast<size_t>(i)];
+        const double x = sinistra + i * passo;
+        const double larghezza = std::max(2.0, passo * 0.7);
+        const double h = massimo > 0 && b.valore > 0 ? altezzaUtile * b.valore / massimo : 0;
+        const QRectF barra(x + (passo - larghezza) / 2, base - h, larghezza, h);
+        d.barre << barra;
+        // the value above its bar, when it touches no value already written
+        const QString valore = testoValore(b.valore);
+        const double lv = fm.horizontalAdvance(valore);
+        const QRectF rv(barra.center().x() - lv / 2, barra.top() - fm.height() - 1, lv, fm.height());
+        if (rv.left() >= 0 && rv.right() <= width() && !sovrapposto(QPolygonF(rv), d.valori))
+            d.valori << Testo{valore, QPolygonF(rv)};
+        // the label under it, when it touches no label already written
+        if (d.inclinate) {
+            const QString testo = fm.elidedText(b.etichetta, Qt::ElideRight, lunghezzaMax);
+            const double lt = fm.horizontalAdvance(testo);
+            // ends under the bar's centre, rising from the left
+            QTransform t;
+            t.translate(x + passo / 2, base + 4);
+            t.rotate(-45);
+            const QPolygonF riquadro = t.map(QPolygonF(QRectF(-lt, fm.ascent() / 2 - fm.ascent(), lt, fm.height())));
+            if (!sovrapposto(riquadro, d.etichette))
+                d.etichette << Testo{testo, riquadro};
+        } else {
+            const double lt = fm.horizontalAdvance(b.etichetta);
+            const QRectF r(x + (passo - lt) / 2, base + 2, lt, fm.height());
+            if (!sovrapposto(QPolygonF(r), d.etichette))
+                d.etichette << Testo{b.etichetta, QPolygonF(r)};
+        }
+    }
+    return d;
+}
+
 void GraficoBarre::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QFontMetrics fm(font());
     const int margine = 6;
-    int alto = margine;
     if (!m_titolo.isEmpty()) {
         QFont f = font();
         f.setBold(true);
@@ -99,58 +192,34 @@ void GraficoBarre::paintEvent(QPaintEvent *)
         p.drawText(QRect(margine, margine, width() - 2 * margine, fm.height()), Qt::AlignCenter,
                    QFontMetrics(f).elidedText(m_titolo, Qt::ElideRight, width() - 2 * margine));
         p.setFont(font());
-        alto += fm.height() + 4;
     }
     if (m_barre.empty()) {
         p.setPen(Qt::darkGray);
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Nessun valore da rappresentare"));
         return;
     }
-    double massimo = 0;
-    int etichettaMax = 0;
-    for (const BarraGrafico &b : m_barre) {
-        massimo = std::max(massimo, b.valore);
-        etichettaMax = std::max(etichettaMax, fm.horizontalAdvance(b.etichetta));
-    }
-    const int n = static_cast<int>(m_barre.size());
-    double passo = double(width() - 2 * margine) / n;
-    // labels across when they fit, slanted otherwise
-    const bool inclinate = etichettaMax + 4 > passo;
-    const int spazioEtichette = inclinate ? std::min(etichettaMax, height() / 3) * 7 / 10 + fm.height() : fm.height() + 4;
-    // a slanted label reaches left of its bar: room for the first one
-    int sinistra = margine;
-    if (inclinate) {
-        const int primo = std::min(fm.horizontalAdvance(m_barre.front().etichetta), spazioEtichette * 13 / 10);
-        sinistra = std::clamp(static_cast<int>(primo * 0.71 - passo / 2) + margine, margine, width() / 4);
-        passo = double(width() - sinistra - margine) / n;
-    }
-    const int base = height() - margine - spazioEtichette;
-    const int altezzaUtile = base - alto - fm.height() - 2;
+    const Disegno d = disegno();
+    const double base = d.barre.first().bottom();
     p.setPen(Qt::gray);
-    p.drawLine(sinistra, base, width() - margine, base);
-    for (int i = 0; i < n; ++i) {
-        const BarraGrafico &b = m_barre[static_cast<size_t>(i)];
-        const double x = sinistra + i * passo;
-        const double larghezza = std::max(2.0, passo * 0.7);
-        const double h = massimo > 0 && b.valore > 0 ? altezzaUtile * b.valore / massimo : 0;
-        const QRectF barra(x + (passo - larghezza) / 2, base - h, larghezza, h);
-        if (h > 0)
-            riempiBarra(p, barra, Qt::Vertical);
-        p.setPen(Qt::black);
-        const QString valore = testoValore(b.valore);
-        if (fm.horizontalAdvance(valore) <= passo + 4)
-            p.drawText(QRectF(x - 2, barra.top() - fm.height() - 1, passo + 4, fm.height()), Qt::AlignCenter, valore);
-        if (inclinate) {
-            p.save();
-            // ends under the bar's centre, rising from the left
-            const QString testo = fm.elidedText(b.etichetta, Qt::ElideRight, spazioEtichette * 13 / 10);
-            p.translate(x + passo / 2, base + 4);
-            p.rotate(-45);
-            p.drawText(-fm.horizontalAdvance(testo), fm.ascent() / 2, testo);
-            p.restore();
-        } else {
-            p.drawText(QRectF(x, base + 2, passo, fm.height()), Qt::AlignHCenter | Qt::AlignTop, b.etichetta);
+    p.drawLine(QPointF(d.barre.first().left(), base), QPointF(width() - margine, base));
+    for (const QRectF &b : d.barre)
+        if (b.height() > 0)
+            riempiBarra(p, b, Qt::Vertical);
+    p.setPen(Qt::black);
+    for (const Testo &t : d.valori)
+        p.drawText(t.riquadro.boundingRect(), Qt::AlignCenter, t.testo);
+    for (const Testo &t : d.etichette) {
+        if (!d.inclinate) {
+            p.drawText(t.riquadro.boundingRect(), Qt::AlignHCenter | Qt::AlignTop, t.testo);
+            continue;
         }
+        // the turned box's first corner is the start of the text's box, its top left
+        const QPointF a = t.riquadro.at(0), b = t.riquadro.at(1);
+        p.save();
+        p.translate(a);
+        p.rotate(qRadiansToDegrees(std::atan2(b.y() - a.y(), b.x() - a.x())));
+        p.drawText(QPointF(0, fm.ascent()), t.testo);
+        p.restore();
     }
 }
 

@@ -8,15 +8,19 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
+#include <climits>
 
 #include "appearance/gui/Immagini.h"
 #include "appearance/gui/frmSfondoTiled.h"
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
+#include "platform/gui/AreaFinestre.h"
 #include "platform/gui/MultiControl.h"
 #include "records/ModelloRecordset.h"
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 #include "records/gui/FinestraFiglia.h"
 #include "startup/Modulo1.h"
 #include "stats/Statistiche.h"
@@ -103,14 +107,10 @@ bool frmStatistichePart::RiempiCombo()
 
 void frmStatistichePart::Inizializza()
 {
-    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sotto->showNormal();
-        // wholly inside the area when it fits there
-        if (QWidget *area = sotto->parentWidget(); area && sotto->geometry().right() >= area->width())
-            sotto->move(qMax(0, area->width() - sotto->width()), sotto->y());
-    } else {
+    else
         showNormal();
-    }
     impostaAltezza(DBGrid1->isHidden() ? AltezzaChiusa : AltezzaAperta);
     ctlMultiControl1->SetFocus();
 }
@@ -118,10 +118,13 @@ void frmStatistichePart::Inizializza()
 void frmStatistichePart::impostaAltezza(int twips)
 {
     const int interna = daTwips(twips - CorniceFinestra);
-    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         sotto->resize(sotto->width(), sotto->height() - height() + interna);
-    else
+        // grown, still wholly inside what shows of the area
+        PortaNellArea(sotto);
+    } else {
         resize(width(), interna);
+    }
 }
 
 void frmStatistichePart::Scelta()
@@ -133,13 +136,23 @@ void frmStatistichePart::Scelta()
     // a repeated choice of the same statistic does nothing
     if (descrizione == UltimaScelta || sql.isEmpty())
         return;
-    MostraAttesa(true);
     std::shared_ptr<Recordset> rs;
-    try {
-        rs = ApriStatistica(dbArchivio(), sql);
-    } catch (const ErroreMotore &e) {
-        MostraAttesa(false);
-        MsgBox(MessaggioErroreStatistica(descrizione, e), int{vbOKOnly} | vbCritical);
+    QString errore;   // for the user; stays empty when the user stopped the query
+    {
+        // the wait window, with "Annulla", goes however the query ends
+        AttesaAnnullabile attesa;
+        try {
+            rs = ApriStatistica(dbArchivio(), sql, [&attesa] { return !attesa.prosegui(); });
+        } catch (const ErroreMotore &e) {
+            if (!attesa.annullata())
+                errore = MessaggioErroreStatistica(descrizione, e);
+        } catch (const std::bad_alloc &) {
+            errore = QStringLiteral("Impossibile calcolare la statistica \"%1\": memoria insufficiente.").arg(descrizione);
+        }
+    }
+    if (!rs) {
+        if (!errore.isEmpty())
+            MsgBox(errore, int{vbOKOnly} | vbCritical);
         // the list goes back to what the grid shows, so the same one can be chosen again
         m_ripristino = true;
         ctlMultiControl1->setSelectedIndex(static_cast<int>(DescrizioniQry.indexOf(UltimaScelta)));
@@ -156,16 +169,39 @@ void frmStatistichePart::Scelta()
     Grafico->show();
     cmdEsporta->setEnabled(true);
     ImpostaColonne();
-    MostraAttesa(false);
+    if (rs->troncato())
+        MsgBox(MessaggioLimiteStatistica(descrizione, *rs), int{vbOKOnly} | vbExclamation);
 }
 
 void frmStatistichePart::ImpostaColonne()
 {
     const int colonne = m_modello->columnCount();
-    if (colonne > 0)
-        DBGrid1->setColumnWidth(0, daTwips(4700));
-    if (colonne > 1)
-        DBGrid1->setColumnWidth(1, daTwips(1000));
+    if (colonne == 0)
+        return;
+    // each column as wide as its caption and its texts (the first rows), then the widest ones
+    // narrowed until they all fit the grid
+    DBGrid1->resizeColumnsToContents();
+    const int disponibile = DBGrid1->width() - 2 * DBGrid1->frameWidth() - DBGrid1->verticalHeader()->sizeHint().width()
+        - DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1);
+    std::vector<int> larghezze;
+    for (int c = 0; c < colonne; ++c)
+        larghezze.push_back(DBGrid1->columnWidth(c));
+    const auto totale = [&larghezze](int tetto) {
+        int t = 0;
+        for (int l : larghezze)
+            t += std::min(l, tetto);
+        return t;
+    };
+    if (totale(INT_MAX) <= disponibile)
+        return;
+    // the largest cap under which they fit, never below a few characters
+    const int minimo = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("XXXXXX"));
+    int tetto = *std::max_element(larghezze.begin(), larghezze.end());
+    while (tetto > minimo && totale(tetto) > disponibile)
+        --tetto;
+    for (int c = 0; c < colonne; ++c)
+        if (larghezze[static_cast<size_t>(c)] > tetto)
+            DBGrid1->setColumnWidth(c, tetto);
 }
 
 void frmStatistichePart::resizeEvent(QResizeEvent *)
@@ -178,8 +214,11 @@ void frmStatistichePart::resizeEvent(QResizeEvent *)
                             ctlMultiControl1->sizeHint().height());
     const int top = inTwips(ctlMultiControl1->height()) + 240;
     const int griglia = std::min(LarghezzaGriglia, (w - 360) / 2 + 1000);
+    const QSize prima = DBGrid1->size();
     DBGrid1->setGeometry(daTwips(120), daTwips(top), daTwips(griglia), daTwips(AltezzaGriglia));
     Grafico->setGeometry(daTwips(240 + griglia), daTwips(top), daTwips(w - 360 - griglia), daTwips(AltezzaGriglia));
+    if (rsStatistica && DBGrid1->size() != prima)
+        ImpostaColonne();
 }
 
 void frmStatistichePart::paintEvent(QPaintEvent *)

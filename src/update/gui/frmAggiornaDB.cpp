@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "mainwindow/gui/frmMain.h"
+#include "platform/gui/FinestraPrincipale.h"
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
 #include "platform/gui/MultiControl.h"
@@ -128,7 +128,7 @@ void ApriAggiornaDB()
     auto *f = new frmAggiornaDB();
     f->setAttribute(Qt::WA_DeleteOnClose);
     g_finestra = f;
-    if (frmMain *m = finestraPrincipale()) {
+    if (FinestraPrincipale *m = principale()) {
         QMdiSubWindow *sub = m->mdiArea()->addSubWindow(f);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->resize(daTwips(LarghezzaTwips), sub->height());

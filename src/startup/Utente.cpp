@@ -1,4 +1,4 @@
-#include "mainwindow/Utente.h"
+#include "startup/Utente.h"
 
 #include "archive/Database.h"
 #include "archive/Recordset.h"

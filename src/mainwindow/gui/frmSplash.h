@@ -40,7 +40,10 @@ private:
 };
 
 // The program's entry: paths, splash, single instance, archive, title, parameters.
+// archivioIndicato: the command line's --archivio (empty: the setting, the data folder, the
+// program folder, in that order). A read-only program folder's archive is copied to the data
+// folder first; with no archive anywhere the user is asked whether to create the demo archive.
 // Returns -1 when the program goes on (the event loop must run), else the exit status.
-int Main(const QString &cartellaProgramma);
+int Main(const QString &cartellaProgramma, const QString &archivioIndicato = QString());
 
 } // namespace vel::gui

@@ -1,6 +1,8 @@
-#include "startup/gui/frmSplash.h"
+#include "mainwindow/gui/frmSplash.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -8,6 +10,8 @@
 #include <QTimer>
 
 #include "mainwindow/gui/frmMain.h"
+#include "demo/GeneraDemo.h"
+#include "platform/Impostazioni.h"
 #include "platform/Formato.h"
 #include "platform/Messaggi.h"
 #include "startup/Modulo1.h"
@@ -72,7 +76,7 @@ bool frmSplash::Form_Load()
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->lower();
     g_blocco.reset();
-    g_blocco = std::make_unique<BloccoIstanza>(PercorsoApp);
+    g_blocco = std::make_unique<BloccoIstanza>(PercorsoDatabase);
     if (!g_blocco->acquisisci()) {
         g_blocco.reset();
         MsgBox(NomeProdotto + QStringLiteral(" già in esecuzione"), vbExclamation, QStringLiteral("Avviso"));
@@ -145,13 +149,75 @@ void frmSplash::tmrSplash_Timer()
         OK_Click();
 }
 
-int Main(const QString &cartellaProgramma)
+namespace {
+
+// Makes the chosen archive ready to open: copies the one of a read-only program folder into the
+// data folder, or offers to create the demo archive there. -1 to go on, else the exit status.
+int PreparaArchivio(const SceltaArchivio &scelta)
+{
+    const QString percorso = QDir::toNativeSeparators(scelta.percorso);
+    if (scelta.origine == OrigineArchivio::DaCopiare) {
+        MostraAttesa(true);
+        LasciaLavorare();
+        QString errore;
+        const bool copiato = CopiaArchivio(scelta.copiaDa, scelta.percorso, &errore);
+        MostraAttesa(false);
+        if (!copiato) {
+            MsgBox(QStringLiteral("Impossibile copiare l'archivio") + QLatin1Char('\r') + QDir::toNativeSeparators(scelta.copiaDa)
+                       + QLatin1Char('\r') + QStringLiteral("nella cartella dei dati:") + QLatin1Char('\r') + errore,
+                   vbCritical, NomeProdotto);
+            return 1;
+        }
+        MsgBox(QStringLiteral("L'archivio accanto al programma è in una cartella di sola lettura:") + QLatin1Char('\r')
+                   + QStringLiteral("è stato copiato in") + QLatin1Char('\r') + percorso + QLatin1Char('\r')
+                   + QStringLiteral("e da ora viene usato da lì."),
+               vbInformation, NomeProdotto);
+    } else if (scelta.origine == OrigineArchivio::Nessuno) {
+        const QString domanda = QStringLiteral("Non trovo nessun archivio.") + QLatin1Char('\r')
+            + QStringLiteral("Creare l'archivio dimostrativo (%1 nominativi fittizi) in").arg(localeItaliano().toString(RecordArchivioDemo))
+            + QLatin1Char('\r')
+            + percorso + QStringLiteral(" ?");
+        if (MsgBox(domanda, vbYesNo | vbQuestion, NomeProdotto) != vbYes)
+            return 0;
+        MostraAttesa(true);
+        LasciaLavorare();
+        try {
+            if (!QDir().mkpath(QFileInfo(scelta.percorso).absolutePath()))
+                throw DbError(ErrNonArchivio, QStringLiteral("Impossibile creare la cartella %1.")
+                                                  .arg(QDir::toNativeSeparators(QFileInfo(scelta.percorso).absolutePath())));
+            CreaArchivioDemo(scelta.percorso, impostazioni::passwordArchivio(), RecordArchivioDemo);
+            MostraAttesa(false);
+        } catch (const DbError &e) {
+            MostraAttesa(false);
+            MsgBox(QStringLiteral("Impossibile creare l'archivio") + QLatin1Char('\r') + percorso + QLatin1Char('\r')
+                       + QLatin1Char('\r') + QStringLiteral("Errore: %1").arg(e.descrizione()),
+                   vbCritical, NomeProdotto);
+            return 1;
+        }
+    }
+    // an archive in the data folder gets its update folder beside it, where the user puts updates
+    if (scelta.origine != OrigineArchivio::Indicato && scelta.origine != OrigineArchivio::AccantoAlProgramma
+        && !PercorsoAggiornamento.isEmpty() && QDir(PercorsoDati).filePath(CartellaAggiornamento) == PercorsoAggiornamento)
+        QDir().mkpath(PercorsoAggiornamento);
+    return -1;
+}
+
+} // namespace
+
+int Main(const QString &cartellaProgramma, const QString &archivioIndicato)
 {
     ImpostaPercorsi(cartellaProgramma);
+    const SceltaArchivio scelta = CercaPercorsi(archivioIndicato);
     auto *splash = new frmSplash();
     if (!splash->Form_Load()) {
         delete splash;
         return 0;
+    }
+    // after the lock: a second instance neither copies nor asks
+    if (const int esito = PreparaArchivio(scelta); esito >= 0) {
+        delete splash;
+        g_blocco.reset();
+        return esito;
     }
     if (const QScreen *s = QGuiApplication::primaryScreen())
         splash->move(s->availableGeometry().center() - QPoint(splash->width() / 2, splash->height() / 2));

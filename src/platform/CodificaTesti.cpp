@@ -1,4 +1,4 @@
-#include "update/CodificaTesti.h"
+#include "platform/CodificaTesti.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "records/gui/Apertura.h"
+#include "records/gui/AperturaRecord.h"
 
 #include "records/StagingReport.h"
 #include "records/gui/StampaReport.h"
@@ -16,16 +16,17 @@ AperturaFinestre aperturaPredefinita()
     a.ApriDettaglio = [](std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, const QString &attivita) {
         ApriDettaglioSu(std::move(sorgente), didascalia, attivita);
     };
+    a.ApriDettaglioNuovo = [](const Recordset &rs, const QString &didascalia, const QString &attivita,
+                              const QString &nominativo, std::function<void(bool)> alTermine) -> QObject * {
+        frmDettaglio *finestra = ApriDettaglioNuovo(rs, didascalia, attivita, nominativo);
+        if (finestra && alTermine)
+            QObject::connect(finestra, &frmDettaglio::finished, finestra, std::move(alTermine));
+        return finestra;
+    };
     a.StampaReport = [](std::shared_ptr<SorgenteDati> sorgente, const QString &didascalia, int destinazione) {
         StampaReport(std::move(sorgente), didascalia, destinazione, LimiteReportGriglia);
     };
     return a;
-}
-
-AperturaFinestre &aperturaFinestre()
-{
-    static AperturaFinestre tabella = aperturaPredefinita();
-    return tabella;
 }
 
 } // namespace vel::gui

@@ -1,4 +1,4 @@
-#include "records/SorgenteDati.h"
+#include "archive/SorgenteDati.h"
 
 #include <QMetaObject>
 

@@ -1,0 +1,30 @@
+# Writes a gzip'd man page from its template (cmake -P):
+#   -DIN=template -DOUT=page.1.gz -DVERSIONE=x.y.z -DDATA=yyyy-mm-dd [-DTOOL=velmorin-tool]
+# @VELMORIN_COMANDI@ becomes the command lines of `TOOL --help`, so the page lists every command
+# the tool has, whoever added it.
+set(PROJECT_VERSION "${VERSIONE}")
+set(VELMORIN_DATA_MAN "${DATA}")
+set(VELMORIN_COMANDI "")
+if(TOOL)
+  execute_process(COMMAND "${TOOL}" --help OUTPUT_VARIABLE aiuto RESULT_VARIABLE esito)
+  if(NOT esito EQUAL 0)
+    message(FATAL_ERROR "${TOOL} --help: ${esito}")
+  endif()
+  string(REPLACE "\n" ";" righe "${aiuto}")
+  foreach(riga IN LISTS righe)
+    # the commands are the lines indented by two blanks
+    if(riga MATCHES "^  [^ ]")
+      string(SUBSTRING "${riga}" 2 -1 riga)
+      string(REPLACE "\\" "\\e" riga "${riga}")
+      string(REPLACE "-" "\\-" riga "${riga}")
+      string(APPEND VELMORIN_COMANDI "${riga}\n")
+    endif()
+  endforeach()
+  string(STRIP "${VELMORIN_COMANDI}" VELMORIN_COMANDI)
+endif()
+string(REGEX REPLACE "\\.gz$" "" pagina "${OUT}")
+configure_file("${IN}" "${pagina}" @ONLY)
+execute_process(COMMAND gzip -9 -n -f "${pagina}" RESULT_VARIABLE esito)
+if(NOT esito EQUAL 0)
+  message(FATAL_ERROR "gzip ${pagina}: ${esito}")
+endif()
