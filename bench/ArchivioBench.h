@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
+#include <unistd.h>
 
 #include "archive/Archivio.h"
 #include "archive/Database.h"
@@ -14,6 +16,7 @@
 namespace vel::bench {
 
 inline const QString ChiaveBench = QStringLiteral("K72806314T");
+inline constexpr int RecordArchivioGrande = 1000000;
 
 inline QString PreparaArchivioBench(int record)
 {
@@ -43,6 +46,19 @@ inline QString PreparaArchivioBench(int record)
         std::fprintf(stderr, "archivio di %d record creato in %lld ms\n", record, static_cast<long long>(t.elapsed()));
     }
     return percorso;
+}
+
+// The 1,000,000-record archive most benchmarks read.
+inline QString ArchivioGrande() { return PreparaArchivioBench(RecordArchivioGrande); }
+
+// Resident memory of this process, MB.
+inline double MemoriaMb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campi = f.readAll().split(' ');
+    return campi.size() > 1 ? campi.at(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0) : 0;
 }
 
 } // namespace vel::bench

@@ -2,7 +2,7 @@
 // callsign, a surname search with a wildcard, the whole callbook in surname order.
 // The 100,000-record archive is made afresh at every run; the 1,000,000-record one is made once
 // and kept beside the program (bench_archivio_1000000.mdb, shared with the other benchmarks, see
-// ArchivioGrande.h) for the runs that follow.
+// ArchivioBench.h) for the runs that follow.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <map>
 
-#include "ArchivioGrande.h"
+#include "ArchivioBench.h"
 #include "archive/Archivio.h"
 #include "demo/GeneraDemo.h"
 #include "archive/Database.h"
@@ -55,8 +55,8 @@ Callbook &callbook(int record)
     if (c)
         return *c;
     QString percorso;
-    if (record == bench::RecordArchivioGrande) {
-        percorso = bench::archivioGrande();
+    if (record == vel::bench::RecordArchivioGrande) {
+        percorso = vel::bench::ArchivioGrande();
     } else if (record >= 1000000) {
         percorso = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_archivio_%1.mdb").arg(record));
         if (!valido(percorso, record)) {

@@ -4,7 +4,7 @@
 // exact count, with the memory the open grid holds.
 //
 // The archive is bench_archivio_1000000.mdb beside the program (made once and kept, see
-// ArchivioGrande.h) or VELMORIN_BENCH_ARCHIVIO.
+// ArchivioBench.h) or VELMORIN_BENCH_ARCHIVIO.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <unistd.h>
 
-#include "ArchivioGrande.h"
+#include "ArchivioBench.h"
 #include "archive/Recordset.h"
 #include "platform/Impostazioni.h"
 #include "platform/gui/PopupMenu.h"
@@ -34,10 +34,10 @@ void prepara()
     if (fatto)
         return;
     fatto = true;
-    const QString archivio = bench::archivioGrande();
+    const QString archivio = vel::bench::ArchivioGrande();
     vel::impostazioni::usaFileIni(QFileInfo(archivio).absolutePath() + QStringLiteral("/bench_finestre.ini"));
     vel::ImpostaPercorsi(QFileInfo(archivio).absolutePath());
-    vel::dbArchivio().apri(archivio, bench::ChiaveArchivio);
+    vel::dbArchivio().apri(archivio, vel::bench::ChiaveBench);
     vel::gui::creaMenuPopup();
 }
 
@@ -89,7 +89,7 @@ void BM_ElencoGeneraleGriglia(benchmark::State &state)
     double memoria = -1;
     int righe = 0;
     for (auto _ : state) {
-        const double prima = bench::memoriaMb();
+        const double prima = vel::bench::MemoriaMb();
         vel::gui::CercaPer(12);
         QApplication::processEvents();
         const QList<vel::gui::frmDataGrid *> griglie = vel::gui::finestreGriglia();
@@ -100,7 +100,7 @@ void BM_ElencoGeneraleGriglia(benchmark::State &state)
         righe = griglie.first()->sorgente()->rs()->recordCount();
         state.PauseTiming();
         if (memoria < 0)
-            memoria = bench::memoriaMb() - prima;
+            memoria = vel::bench::MemoriaMb() - prima;
         delete griglie.first();
         QApplication::processEvents();
         state.ResumeTiming();

@@ -4,7 +4,7 @@
 // pattern of every field under an order, and the category lists ordered.
 //
 // The archive is bench_archivio_1000000.mdb beside the program (made once and kept, see
-// ArchivioGrande.h) or VELMORIN_BENCH_ARCHIVIO.
+// ArchivioBench.h) or VELMORIN_BENCH_ARCHIVIO.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "ArchivioGrande.h"
+#include "ArchivioBench.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
 #include "records/ModelloRecordset.h"
@@ -39,9 +39,9 @@ void prepara()
 {
     if (g_db)
         return;
-    const QString percorso = bench::archivioGrande();
+    const QString percorso = vel::bench::ArchivioGrande();
     g_db = new vel::Database();
-    g_db->apri(percorso, bench::ChiaveArchivio);
+    g_db->apri(percorso, vel::bench::ChiaveBench);
     g_record = g_db->valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toInt();
     g_citta = g_db->valore(QStringLiteral("SELECT CITTA FROM VELMORIN GROUP BY CITTA ORDER BY COUNT(*) DESC LIMIT 1")).toString();
     std::fprintf(stderr, "%d record; filtro su CITTA = %s (%d record)\n", g_record, qPrintable(g_citta),
@@ -92,11 +92,11 @@ void BM_ApriElencoGenerale(benchmark::State &state)
     // memory held by the first grid opened: its result, its model and the rows read
     static double memoria = -1;
     if (memoria < 0) {
-        const double prima = bench::memoriaMb();
+        const double prima = vel::bench::MemoriaMb();
         auto g = std::make_unique<Griglia>(elencoGenerale());
         for (int r = 0; r < g->modello.rowCount(); r += qMax(1, g->modello.rowCount() / 1000))
             benchmark::DoNotOptimize(g->modello.data(g->modello.index(r, 1)));
-        memoria = bench::memoriaMb() - prima;
+        memoria = vel::bench::MemoriaMb() - prima;
     }
     ricostruisci(state, elencoGenerale());
     state.counters["MB"] = memoria;

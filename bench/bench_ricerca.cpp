@@ -1,7 +1,7 @@
 // The search core on a 1,000,000-record demo callbook: building a search's query and opening it
 // with its count, as the main window does before it opens the detail window or the grid, and the
 // lists the question dialog offers. The archive is bench_archivio_1000000.mdb beside the program
-// (made once and kept, see ArchivioGrande.h); VELMORIN_BENCH_ARCHIVIO names an existing archive to
+// (made once and kept, see ArchivioBench.h); VELMORIN_BENCH_ARCHIVIO names an existing archive to
 // use instead (brought up to date, then searched as it is); VELMORIN_BENCH_RECORD sets another
 // size (that archive is created afresh in a temporary folder at every run).
 #include <benchmark/benchmark.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ArchivioGrande.h"
+#include "ArchivioBench.h"
 #include "archive/Archivio.h"
 #include "archive/Database.h"
 #include "archive/Recordset.h"
@@ -34,7 +34,7 @@ void prepara()
         g_record = std::atoi(n);
     QString percorso = qEnvironmentVariable("VELMORIN_BENCH_ARCHIVIO");
     if (percorso.isEmpty() && !std::getenv("VELMORIN_BENCH_RECORD"))
-        percorso = bench::archivioGrande();
+        percorso = vel::bench::ArchivioGrande();
     if (percorso.isEmpty()) {
         g_dir = new QTemporaryDir();
         percorso = g_dir->filePath(QStringLiteral("velmorin_cfr.mdb"));
