@@ -20,6 +20,7 @@
 #include "archive/Recordset.h"
 #include "platform/Impostazioni.h"
 #include "platform/gui/PopupMenu.h"
+#include "records/gui/AperturaRecord.h"
 #include "startup/gui/Apertura.h"
 #include "records/gui/frmDataGrid.h"
 #include "search/gui/Selezione.h"
@@ -39,6 +40,8 @@ void prepara()
     vel::ImpostaPercorsi(QFileInfo(archivio).absolutePath());
     vel::dbArchivio().apri(archivio, vel::bench::ChiaveBench);
     vel::gui::creaMenuPopup();
+    // the windows the searches open, as the program fills the table at its start
+    vel::gui::aperturaFinestre() = vel::gui::aperturaPredefinita();
 }
 
 // "Ricerca Per" > field: the time until the question dialog shows (manual time), and the time the

@@ -80,6 +80,26 @@ QVector<Voce> componiEtichetta(const Etichetta &e, const QSizeF &spazio)
 
 } // namespace
 
+const QVector<FoglioEtichette> &FogliEtichette()
+{
+    // code, description, columns x rows, label width x height, first label's corner, pitch (mm)
+    static const QVector<FoglioEtichette> fogli = {
+        {QStringLiteral("3x8"), QStringLiteral("A4, 3 x 8 etichette da 70 x 37 mm"), 3, 8, 70, 37, 0, 0.5, 70, 37},
+        {QStringLiteral("2x7"), QStringLiteral("A4, 2 x 7 etichette da 99,1 x 38,1 mm"), 2, 7, 99.1, 38.1, 4.65, 15.15,
+         101.6, 38.1},
+    };
+    return fogli;
+}
+
+const FoglioEtichette *FoglioPerCodice(const QString &codice)
+{
+    const QString c = codice.simplified().remove(QLatin1Char(' ')).toLower().replace(QChar(0xD7), QLatin1Char('x'));
+    for (const FoglioEtichette &f : FogliEtichette())
+        if (f.codice == c)
+            return &f;
+    return nullptr;
+}
+
 RaccoltaEtichette EtichetteDi(const Recordset &rs)
 {
     RaccoltaEtichette r;

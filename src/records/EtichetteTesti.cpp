@@ -1,28 +1,8 @@
-// The labels' sheets and the text of a label: no drawing here, so that a program that only
-// composes labels (the ADIF log completed from the callbook) does not load the graphical libraries.
+// The text of a label, apart from the drawing (nor the sheets, which carry page sizes): a program
+// that only composes labels (the ADIF log completed from the callbook) loads no graphical library.
 #include "records/Etichette.h"
 
 namespace vel {
-
-const QVector<FoglioEtichette> &FogliEtichette()
-{
-    // code, description, columns x rows, label width x height, first label's corner, pitch (mm)
-    static const QVector<FoglioEtichette> fogli = {
-        {QStringLiteral("3x8"), QStringLiteral("A4, 3 x 8 etichette da 70 x 37 mm"), 3, 8, 70, 37, 0, 0.5, 70, 37},
-        {QStringLiteral("2x7"), QStringLiteral("A4, 2 x 7 etichette da 99,1 x 38,1 mm"), 2, 7, 99.1, 38.1, 4.65, 15.15,
-         101.6, 38.1},
-    };
-    return fogli;
-}
-
-const FoglioEtichette *FoglioPerCodice(const QString &codice)
-{
-    const QString c = codice.simplified().remove(QLatin1Char(' ')).toLower().replace(QChar(0xD7), QLatin1Char('x'));
-    for (const FoglioEtichette &f : FogliEtichette())
-        if (f.codice == c)
-            return &f;
-    return nullptr;
-}
 
 std::optional<Etichetta> EtichettaDi(const QString &nominativo, const QString &cognome, const QString &nome,
                                      const QString &indirizzo, const QString &cap, const QString &citta,
