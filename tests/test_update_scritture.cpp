@@ -9,6 +9,7 @@
 #include "archive/Database.h"
 #include "archive/Recordset.h"
 #include "startup/Modulo1.h"
+#include "support/Callbook.h"
 #include "support/Supporto.h"
 #include "update/ScriviAggiornamento.h"
 #include "update/modAggio.h"
