@@ -686,6 +686,44 @@ private slots:
         avvia();
     }
 
+    // An archive replaced under its name while the service runs (the program's compaction renames
+    // its copy over it; the service from login keeps running) is followed: what the new file holds
+    // is answered at once, and a file that does not open leaves the old one answering.
+    void archivioSostituitoSeguito()
+    {
+        const QString percorso = m_archivio->cartella() + QStringLiteral("seguito.mdb");
+        const QString chiave = impostazioni::passwordArchivio();
+        dbArchivio().esportaIn(percorso, chiave);
+        ServizioInSottofondo servizio;
+        ConfigurazioneServizio conf;
+        conf.archivio = percorso;
+        conf.chiave = chiave;
+        QString errore;
+        QVERIFY2(servizio.avvia(conf, &errore), qPrintable(errore));
+        const auto porta = static_cast<quint16>(QUrl(servizio.indirizzo()).port());
+        QCOMPARE(chiedi(porta, get("/api/IK2NEW")).stato, 404);
+
+        const QString copia = m_archivio->cartella() + QStringLiteral("seguito.copia");
+        dbArchivio().esportaIn(copia, chiave);
+        {
+            Database db;
+            db.apri(copia, chiave);
+            db.esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO, COGNOME) VALUES (?, ?)"),
+                      {QStringLiteral("IK2NEW"), QStringLiteral("NUOVI")});
+        }
+        QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(percorso).constData()) == 0);
+        RispostaHttpLetta r = chiedi(porta, get("/api/IK2NEW"));
+        QCOMPARE(r.stato, 200);
+        QCOMPARE(QJsonDocument::fromJson(r.corpo).object().value(QStringLiteral("cognome")).toString(), QStringLiteral("NUOVI"));
+
+        // a file that is not an archive under the name: the last good one goes on answering
+        QVERIFY(test::ScriviFile(copia, QByteArray(4096, 'x')));
+        QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(percorso).constData()) == 0);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(chiedi(porta, get("/api/IK2NEW")).stato, 200);
+        servizio.ferma();
+    }
+
     // A socket handed over by the service manager (LISTEN_FDS, LISTEN_PID, descriptor 3), as
     // the socket unit on port 80 does it.
     void attivazioneSocket()
