@@ -39,6 +39,7 @@ for f in "$usr"/lib/systemd/user/*; do
     && sbagliato "$f non è un'unità utente"
 done
 if command -v systemd-analyze >/dev/null; then
+  shopt -s nullglob
   mkdir "$tmp/unita"
   for f in "$usr"/lib/systemd/user/* "$usr"/lib/systemd/system/*; do
     sed "s#/usr/bin/velmorin-tool#$usr/bin/velmorin-tool#" "$f" > "$tmp/unita/$(basename "$f" | sed 's/@\./@prova./')"

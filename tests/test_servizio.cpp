@@ -693,7 +693,7 @@ private slots:
     {
         const QString percorso = m_archivio->cartella() + QStringLiteral("seguito.mdb");
         const QString chiave = impostazioni::passwordArchivio();
-        dbArchivio().esportaIn(percorso, chiave);
+        QVERIFY(QFile::copy(m_archivio->percorso(), percorso));
         ServizioInSottofondo servizio;
         ConfigurazioneServizio conf;
         conf.archivio = percorso;
@@ -704,7 +704,7 @@ private slots:
         QCOMPARE(chiedi(porta, get("/api/IK2NEW")).stato, 404);
 
         const QString copia = m_archivio->cartella() + QStringLiteral("seguito.copia");
-        dbArchivio().esportaIn(copia, chiave);
+        QVERIFY(QFile::copy(m_archivio->percorso(), copia));
         {
             Database db;
             db.apri(copia, chiave);
