@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <filesystem>
+#include <iterator>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -535,6 +538,30 @@ private slots:
             ::close(s);
         }
         QVERIFY2(chiuse >= 3, qPrintable(QString::number(chiuse)));
+        avvia();
+    }
+
+    // A burst of connections, all accepted before the service's loop turns once, is bounded too:
+    // the service keeps at most its limit open (counted here as the descriptors of this process,
+    // where the service runs), and answers afterwards.
+    void raffica()
+    {
+        avvia({}, LimitiServer{8, 5000, 15000, 300});
+        const auto descrittori = [] {
+            return static_cast<qsizetype>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+        };
+        const qsizetype prima = descrittori();
+        std::vector<int> raffica;
+        for (int i = 0; i < 300; ++i) {
+            raffica.push_back(connetti(m_porta));
+            QVERIFY(raffica.back() >= 0);
+        }
+        QTest::qWait(500);
+        const qsizetype aperti = descrittori() - prima - static_cast<qsizetype>(raffica.size());
+        for (const int s : raffica)
+            ::close(s);
+        QVERIFY2(aperti <= 8 + 4, qPrintable(QString::number(aperti)));
+        QCOMPARE(chiedi(m_porta, get("/api/IK3HQD")).stato, 200);
         avvia();
     }
 
