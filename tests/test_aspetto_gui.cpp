@@ -870,7 +870,11 @@ private slots:
         QCOMPARE(m_messaggi->messaggi.size(), 1);
         QVERIFY2(m_messaggi->ultimoTesto().startsWith(QStringLiteral("Il servizio di ricerca non è partito.\rNon posso ascoltare su 127.0.0.1:%1").arg(presa)),
                  qPrintable(m_messaggi->ultimoTesto()));
-        QCOMPARE(f->lblServizio->text(), QStringLiteral("Spento."));
+        // the dialog says why, as it does when the start at opening failed with nobody told
+        const QString perche = QStringLiteral("Spento: Non posso ascoltare su 127.0.0.1:%1").arg(presa);
+        QVERIFY2(f->lblServizio->text().startsWith(perche), qPrintable(f->lblServizio->text()));
+        MostraOpzioni();
+        QVERIFY2(f->lblServizio->text().startsWith(perche), qPrintable(f->lblServizio->text()));
 
         // back on its port, then off with "OK"
         f->spnPorta->setValue(porta);
