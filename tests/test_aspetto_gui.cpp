@@ -923,13 +923,17 @@ private slots:
         dentro(curiose);
     }
 
-    // Three clocks minimized: three icons, apart, inside the area and above the background (the
-    // window found at the icon's centre is the icon); so again after "Disponi icone".
+    // Three clocks minimized: three icons, apart, inside the area, above the background and in
+    // front of a large window (the window found at the icon's centre is the icon); so again after
+    // "Disponi icone".
     void ogniRidottaHaLaSuaIcona()
     {
         QList<QMdiSubWindow *> ridotte;
         for (int fuso : {1, 2, 3})
             ridotte << cornice(orologio(fuso));
+        // a large window down to the bottom of the area, where the icons go
+        QMdiSubWindow *grande = semplice(QStringLiteral("grande"), QSize(700, 400));
+        grande->move(grande->x(), AreaVisibile(area()).bottom() + 1 - grande->height());
         for (QMdiSubWindow *s : ridotte) {
             s->showMinimized();
             lascia();

@@ -87,6 +87,7 @@ protected:
                 break;
             case QEvent::WindowStateChange:
                 m_icone = true;
+                m_iconeDavanti = m_iconeDavanti || s->isMinimized();
                 pianifica();
                 break;
             default:
@@ -122,7 +123,7 @@ private:
             if (s)
                 PortaNellArea(s);
         if (std::exchange(m_icone, false))
-            DisponiIcone(m_area);
+            DisponiIcone(m_area, std::exchange(m_iconeDavanti, false));
         m_seguite.removeAll(nullptr);
         if (m_dopo)
             m_dopo();
@@ -134,6 +135,7 @@ private:
     QList<QPointer<QMdiSubWindow>> m_seguite;
     QList<QPointer<QMdiSubWindow>> m_daSistemare;
     bool m_icone = false;
+    bool m_iconeDavanti = false;   // a window was minimized: its icon shows in front
     bool m_pianificato = false;
 };
 
@@ -182,9 +184,14 @@ void PortaNellArea(QMdiSubWindow *sotto)
         sotto->move(x, y);
 }
 
-int DisponiIcone(QMdiArea *area)
+int DisponiIcone(QMdiArea *area, bool davanti)
 {
-    return inFila(finestre(area, true), AreaVisibile(area), Qt::Horizontal);
+    const QList<QMdiSubWindow *> icone = finestre(area, true);
+    const int altezza = inFila(icone, AreaVisibile(area), Qt::Horizontal);
+    if (davanti)
+        for (QMdiSubWindow *s : icone)
+            s->raise();
+    return altezza;
 }
 
 void AffiancaFinestre(QMdiArea *area, Qt::Orientation verso)
