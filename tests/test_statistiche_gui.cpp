@@ -280,6 +280,9 @@ private slots:
                     QVERIFY2(!testi->at(i).riquadro.intersects(testi->at(j).riquadro),
                              qPrintable(QStringLiteral("%1 / %2").arg(testi->at(i).testo, testi->at(j).testo)));
             }
+        // a label keeps some letters of its name
+        for (const GraficoBarre::Testo &e : d.etichette)
+            QVERIFY2(e.testo.size() > 1, qPrintable(e.testo));
         // a value never touches a label
         for (const GraficoBarre::Testo &v : d.valori)
             for (const GraficoBarre::Testo &e : d.etichette)

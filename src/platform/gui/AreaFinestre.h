@@ -43,8 +43,9 @@ void SovrapponiFinestre(QMdiArea *area);
 
 // Watches the area: a child window that opens or changes size is brought inside the visible
 // area, and whenever a window is minimized or restored or the area changes size the icons are
-// arranged again (brought to the front when one more was minimized). dopo runs after each of these (the main window sends its background back under the
-// child windows there).
+// arranged again: in front of the other windows when one more was minimized, behind a window
+// just restored. dopo runs after each of these (the main window sends its background back under
+// the child windows there).
 void SorvegliaArea(QMdiArea *area, std::function<void()> dopo = {});
 
 } // namespace vel::gui

@@ -165,9 +165,10 @@ GraficoBarre::Disegno GraficoBarre::disegno() const
             // left (the first ones of a narrow chart)
             const double fine = x + passo / 2;
             const double spazio = std::min(lunghezzaMax, (fine - fm.ascent() * 0.36) / 0.71 - 1);
-            if (spazio < fm.horizontalAdvance(QStringLiteral("…")))
+            const QString testo = fm.elidedText(b.etichetta, Qt::ElideRight, std::max(0.0, spazio));
+            // a name without one of its letters left says nothing
+            if (testo.isEmpty() || testo == QStringLiteral("…"))
                 continue;
-            const QString testo = fm.elidedText(b.etichetta, Qt::ElideRight, spazio);
             const double lt = fm.horizontalAdvance(testo);
             QTransform t;
             t.translate(fine, base + 4);
