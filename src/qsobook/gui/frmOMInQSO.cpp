@@ -331,6 +331,16 @@ void frmOMInQSO::AggiornaElenco()
             // a callsign in its portable form is longer than the callbook's
             if (modello->campo(c).compare(QLatin1String("NOMINATIVO"), Qt::CaseInsensitive) == 0)
                 testo = fm.horizontalAdvance(QString(LunghezzaMassimaNominativo, QLatin1Char('M'))) * 3 / 4;
+            // band, mode and report: as wide as their longest value
+            const QString campo = modello->campo(c);
+            if (campo == QLatin1String("Banda") || campo == QLatin1String("Modo") || campo == QLatin1String("RST")) {
+                const QStringList valori = campo == QLatin1String("Banda") ? BandeLibro()
+                    : campo == QLatin1String("Modo")                       ? ModiLibro()
+                                                                           : QStringList{QString(LunghezzaMassimaRst, QLatin1Char('9'))};
+                testo = 0;
+                for (const QString &v : valori)
+                    testo = qMax(testo, fm.horizontalAdvance(v) + 12);
+            }
             const int intestazione = fm.horizontalAdvance(modello->headerData(c, Qt::Horizontal).toString()) + 16;
             DBGrid1->setColumnWidth(c, qMax(testo, intestazione));
         }
