@@ -119,6 +119,12 @@ CREATE INDEX IF NOT EXISTS PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
 ALTER TABLE NominInQSO ADD COLUMN IstanteUtc VARCHAR(19) COLLATE BINARY;
 CREATE INDEX NominInQSO_IstanteUtc ON NominInQSO (IstanteUtc);
 )SQL", istantiDelLibro},
+    // 6: an entry of the QSO book may keep the band, the mode and the report sent (empty: Null)
+    {R"SQL(
+ALTER TABLE NominInQSO ADD COLUMN Banda VARCHAR(8) COLLATE NOCASE;
+ALTER TABLE NominInQSO ADD COLUMN Modo VARCHAR(16) COLLATE NOCASE;
+ALTER TABLE NominInQSO ADD COLUMN RST VARCHAR(8) COLLATE NOCASE;
+)SQL"},
 };
 
 constexpr int NumeroMigrazioni = sizeof(Migrazioni) / sizeof(Migrazioni[0]);
