@@ -343,10 +343,11 @@ private slots:
             << atteso({Bianchi}) << QStringList{EliminatoAltrove};
 
         // The program ending, or the close box, with a window in creation mode that holds data:
-        // the record is kept, and the new operator is the operator.
+        // the record is kept (at the program's end the operator is asked again at the next start,
+        // and found).
         QTest::newRow("utente nuovo, dati, fine del programma")
             << QStringList{"domande IQ8NEW", "cambiautente", "U.COGNOME=NUOVO", "esci", "fine"}
-            << atteso({Rossi, Bianchi, "IQ8NEW NUOVO - - -"}, "IQ8NEW") << QStringList{};
+            << atteso({Rossi, Bianchi, "IQ8NEW NUOVO - - -"}) << QStringList{};
         QTest::newRow("utente nuovo, spostamento, dati, bordo")
             << QStringList{"domande IQ8NEW", "cambiautente", "U >", "U.COGNOME=NUOVO", "U x", "chiusa U"}
             << atteso({Rossi, Bianchi, "IQ8NEW NUOVO - - -"}, "IQ8NEW") << QStringList{};

@@ -122,17 +122,8 @@ void RegistraUtente()
         f->impostaNominativo(nominativo);
         QObject::connect(f, &frmDettaglio::finished, f, [f](bool salvato) {
             fineAttesa();
-            if (ApplicazioneInChiusura()) {
-                // The program ends with the window: the record the user completed, written on
-                // the way out, still makes him the operator (the next start does not ask again).
-                if (salvato && !f->nominativoSalvato().isEmpty() && dbArchivio().aperto()) {
-                    try {
-                        RegistraNominativoUtente(dbArchivio(), f->nominativoSalvato());
-                    } catch (const DbError &) {
-                    }
-                }
+            if (ApplicazioneInChiusura())
                 return;
-            }
             if (salvato && !f->nominativoSalvato().isEmpty()) {
                 completa(f->nominativoSalvato());
                 return;
