@@ -391,6 +391,37 @@ private slots:
                                        "IK0EEE 2024-07-15 19:35:12", "IK0FFF "}));
     }
 
+    // The tool given an archive of an older version brings it up to date before reading it, as
+    // the program does (the book's instants were missing: the export failed on them).
+    void strumentoSuArchivioVecchio()
+    {
+        QTemporaryDir d;
+        const QString percorso = d.filePath(QStringLiteral("vecchio.mdb"));
+        {
+            Database db;
+            db.apri(percorso, impostazioni::passwordArchivio(), true);
+            AggiornaSchema(db, 4);
+            db.esegui(QStringLiteral("INSERT INTO NominInQSO (NOMINATIVO, Data, Ora) VALUES ('IK0AAA', '25/10/2026', '02:30:00'), "
+                                     "('IK0BBB', '15/07/2024', '21:35:12')"),
+                      {}, Dialetto::SQLite);
+        }
+        QProcess p;
+        p.start(QStringLiteral(VELMORIN_TOOL_PATH),
+                QStringList{QStringLiteral("--impostazioni"), PercorsoApp + QStringLiteral("velmorin.ini"),
+                            QStringLiteral("esporta-adif"), percorso, d.filePath(QStringLiteral("vecchio.adi"))});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QFile f(d.filePath(QStringLiteral("vecchio.adi")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList righe;
+        for (const Record &r : leggiAdif(f.readAll()).record)
+            righe << r.value("CALL") + QLatin1Char(' ') + r.value("QSO_DATE") + QLatin1Char(' ') + r.value("TIME_ON");
+        QCOMPARE(righe, (QStringList{"IK0AAA 20261025 003000", "IK0BBB 20240715 193512"}));
+        Database db;
+        db.apri(percorso, impostazioni::passwordArchivio());
+        QCOMPARE(db.valore(QStringLiteral("PRAGMA user_version")).toInt(), VersioneSchema());
+    }
+
     // The bounds compare the moment, not the "dd/mm/yyyy" text ("01/06" would come before "31/05").
     void intervallo_data()
     {

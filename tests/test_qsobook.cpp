@@ -381,6 +381,31 @@ private slots:
         delete f;
     }
 
+    // A book opened in the repeated hour, after an earlier book's entry of the first one: that
+    // entry reads later on the wall clock but came before, so it is neither listed nor a duplicate.
+    void periodoNellOraRipetuta()
+    {
+        m_adesso = QDateTime::fromString(QStringLiteral("2026-10-25T02:40:00+02:00"), Qt::ISODate);
+        auto *f = new frmOMInQSO(AdessoLibro());
+        m_adesso = m_adesso.addSecs(15 * 60);   // 02:55 summer time
+        scrivi(f, QStringLiteral("IK0AAA"));
+        delete f;
+        m_adesso = QDateTime::fromString(QStringLiteral("2026-10-25T02:10:00+01:00"), Qt::ISODate);
+        f = new frmOMInQSO(AdessoLibro());
+        f->show();
+        QVERIFY(elenco(f).isEmpty());
+        m_adesso = m_adesso.addSecs(10 * 60);   // 02:20 winter time
+        scrivi(f, QStringLiteral("IK0AAA"));
+        QCOMPARE(voci(), (QStringList{"IK0AAA 25/10/2026 02:55:00", "IK0AAA 25/10/2026 02:20:00"}));
+        QCOMPARE(elenco(f), QStringList{"02:20:00 IK0AAA ROSSI"});
+        // the window's export: from the opening instant
+        const QVector<VoceAdif> esportate = VociAdif(dbArchivio(), f->libro().istanteApertura());
+        QCOMPARE(esportate.size(), 1);
+        QCOMPARE(esportate.first().utc.toUTC().toString(QStringLiteral("yyyyMMdd hhmmss")),
+                 QStringLiteral("20261025 012000"));
+        delete f;
+    }
+
     // Entries of an earlier period stay in the table but are not listed, nor duplicates.
     void nuovoPeriodo()
     {

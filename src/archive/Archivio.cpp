@@ -249,6 +249,13 @@ int VersioneSchema() { return NumeroMigrazioni; }
 
 void AggiornaSchema(Database &db) { AggiornaSchema(db, NumeroMigrazioni); }
 
+void AggiornaArchivioAperto(Database &db)
+{
+    const int versione = db.valore(QStringLiteral("PRAGMA user_version")).toInt();
+    if (versione > 0 && versione < NumeroMigrazioni)
+        AggiornaSchema(db);
+}
+
 void AggiornaSchema(Database &db, int finoA)
 {
     int versione = db.valore(QStringLiteral("PRAGMA user_version")).toInt();

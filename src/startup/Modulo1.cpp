@@ -169,9 +169,7 @@ void ApriArchivio()
         db.chiudi();
         throw DbError(ErrNonArchivio, QStringLiteral("Il file non è un archivio di VELMORIN."));
     }
-    const int versione = db.valore(QStringLiteral("PRAGMA user_version")).toInt();
-    if (versione > 0 && versione < VersioneSchema())
-        AggiornaSchema(db);
+    AggiornaArchivioAperto(db);
 }
 
 QString MessaggioArchivioNonApribile(const DbError &e)
