@@ -19,3 +19,12 @@ inline void avviaQt()
 }
 
 } // namespace vel::fuzz
+
+// Fontconfig keeps the patterns of the fonts Qt asks it for (fallback families of the text laid
+// out) for the whole process and never frees them; at exit LeakSanitizer would report them as a
+// finding of an empty input. Nothing of ours is hidden: only allocations made inside fontconfig.
+// (Defined here once per fuzzing program: each includes this header from its one source file.)
+extern "C" __attribute__((used)) const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}

@@ -27,6 +27,27 @@ desktop-file-validate "$usr/share/applications/it.orsalind.velmorin.desktop" || 
 appstreamcli validate --no-net "$usr/share/metainfo/it.orsalind.velmorin.metainfo.xml" >/dev/null \
   || sbagliato "appstreamcli validate"
 
+# the look-up service's units: the user unit among the user's, the port-80 pair among the system's
+# (a user manager can neither open port 80 nor start a service as another user); each one valid
+# for systemd, run on the installed tool
+for f in lib/systemd/user/velmorin-servizio.service lib/systemd/system/velmorin-servizio-porta80@.socket \
+         lib/systemd/system/velmorin-servizio-porta80@.service; do
+  [ -f "$usr/$f" ] || sbagliato "manca $f"
+done
+for f in "$usr"/lib/systemd/user/*; do
+  grep -qE '^(User=|ListenStream=.*:([1-9]|[1-9][0-9]|[1-9][0-9][0-9]|10[01][0-9]|102[0-3])$)' "$f" \
+    && sbagliato "$f non è un'unità utente"
+done
+if command -v systemd-analyze >/dev/null; then
+  shopt -s nullglob
+  mkdir "$tmp/unita"
+  for f in "$usr"/lib/systemd/user/* "$usr"/lib/systemd/system/*; do
+    sed "s#/usr/bin/velmorin-tool#$usr/bin/velmorin-tool#" "$f" > "$tmp/unita/$(basename "$f" | sed 's/@\./@prova./')"
+  done
+  verifica=$(cd "$tmp/unita" && systemd-analyze verify --man=no ./* 2>&1) && [ -z "$verifica" ] \
+    || sbagliato "systemd-analyze verify: $verifica"
+fi
+
 # the tool's page lists every command its --help lists
 while read -r comando _; do
   zcat "$usr/share/man/man1/velmorin-tool.1.gz" | sed 's/\\-/-/g' | grep -q "^$comando " \

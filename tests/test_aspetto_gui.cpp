@@ -870,7 +870,11 @@ private slots:
         QCOMPARE(m_messaggi->messaggi.size(), 1);
         QVERIFY2(m_messaggi->ultimoTesto().startsWith(QStringLiteral("Il servizio di ricerca non è partito.\rNon posso ascoltare su 127.0.0.1:%1").arg(presa)),
                  qPrintable(m_messaggi->ultimoTesto()));
-        QCOMPARE(f->lblServizio->text(), QStringLiteral("Spento."));
+        // the dialog says why, as it does when the start at opening failed with nobody told
+        const QString perche = QStringLiteral("Spento: Non posso ascoltare su 127.0.0.1:%1").arg(presa);
+        QVERIFY2(f->lblServizio->text().startsWith(perche), qPrintable(f->lblServizio->text()));
+        MostraOpzioni();
+        QVERIFY2(f->lblServizio->text().startsWith(perche), qPrintable(f->lblServizio->text()));
 
         // back on its port, then off with "OK"
         f->spnPorta->setValue(porta);
@@ -923,13 +927,19 @@ private slots:
         dentro(curiose);
     }
 
-    // Three clocks minimized: three icons, apart, inside the area and above the background (the
-    // window found at the icon's centre is the icon); so again after "Disponi icone".
+    // Three clocks minimized: three icons, apart, inside the area, above the background and in
+    // front of a large window (the window found at the icon's centre is the icon); so again after
+    // "Disponi icone". A clock restored comes in front of the icons it covers.
     void ogniRidottaHaLaSuaIcona()
     {
         QList<QMdiSubWindow *> ridotte;
         for (int fuso : {1, 2, 3})
             ridotte << cornice(orologio(fuso));
+        // the first one's place is where the icons go
+        ridotte.first()->move(0, AreaVisibile(area()).bottom() + 1 - ridotte.first()->height());
+        // a large window down to the bottom of the area, where the icons go
+        QMdiSubWindow *grande = semplice(QStringLiteral("grande"), QSize(700, 400));
+        grande->move(grande->x(), AreaVisibile(area()).bottom() + 1 - grande->height());
         for (QMdiSubWindow *s : ridotte) {
             s->showMinimized();
             lascia();
@@ -954,6 +964,22 @@ private slots:
         // in rows from the bottom left, in the order they were opened
         QCOMPARE(ridotte.first()->geometry().bottomLeft(), AreaVisibile(area()).bottomLeft());
         QVERIFY(ridotte.at(1)->x() > ridotte.at(0)->x());
+
+        QMdiSubWindow *tornato = ridotte.takeFirst();
+        tornato->showNormal();
+        lascia();
+        QVERIFY(!tornato->isMinimized());
+        int coperte = 0;
+        for (QMdiSubWindow *s : ridotte) {
+            QVERIFY(s->isMinimized());
+            const QRect comune = s->geometry() & tornato->geometry();
+            if (comune.isEmpty())
+                continue;
+            ++coperte;
+            QWidget *visto = vista->childAt(comune.center());
+            QVERIFY2(visto && (visto == tornato || tornato->isAncestorOf(visto)), qPrintable(s->windowTitle()));
+        }
+        QVERIFY(coperte > 0);
     }
 
     // "Affianca" (both ways) and cascade: the calendar and the clocks keep their size, and in the

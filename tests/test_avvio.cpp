@@ -158,6 +158,16 @@ private slots:
         QVERIFY(!BloccoIstanza(dir.filePath(QStringLiteral("collegamento.mdb"))).acquisisci());
         QVERIFY(!BloccoIstanza(dir.filePath(QStringLiteral("./sotto/../a.mdb"))).acquisisci());
         QVERIFY(BloccoIstanza(dir.filePath(QStringLiteral("b.mdb"))).acquisisci());
+
+        // before the archive exists (the first start creates it): a folder reached through a link
+        // is the same folder
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("vera")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("vera")), dir.filePath(QStringLiteral("link"))));
+        for (const QString &nome : {QStringLiteral("nuovo.mdb"), QStringLiteral("manca/nuovo.mdb")}) {
+            BloccoIstanza nuovo(dir.filePath(QStringLiteral("link/") + nome));
+            QVERIFY(nuovo.acquisisci());
+            QVERIFY2(!BloccoIstanza(dir.filePath(QStringLiteral("vera/") + nome)).acquisisci(), qPrintable(nome));
+        }
     }
 
     void archivioNonApribile_data()

@@ -168,6 +168,10 @@ class TestDettaglioDati : public QObject {
             nomina(p.at(1));
         } else if (verbo == QLatin1String("esci")) {
             ChiudiApplicazione();
+        } else if (verbo == QLatin1String("fine")) {
+            // the end of the program: its windows go with the main window, the archive still open
+            delete m_main.data();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } else if (verbo == QLatin1String("chiusa")) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY2(!m_dettagli.value(p.at(1)) || !m_dettagli.value(p.at(1))->isVisible(), qPrintable(passo));
@@ -322,6 +326,41 @@ private slots:
             << QStringList{"attivita Aggiorna", "griglia G", "doppioclic G 0 A", "A.QRA=ZZ99", "A Aggiorna", "A Annulla"}
             << atteso({Rossi, Bianchi})
             << QStringList{"Il LOCATOR ZZ99 non è valido: scrivere un locator Maidenhead (per esempio JN61FV)."};
+
+        // Windows on one record through sets of their own (two searches): the same answers.
+        QTest::newRow("due griglie, salva B, A non sovrascrive")
+            << QStringList{"attivita Aggiorna", "griglia G", "griglia H", "doppioclic G 0 A", "doppioclic H 0 B",
+                           "A.TEL=111", "B.TEL=222", "B Aggiorna", "risposta No", "A Chiudi", "A Annulla", "chiusa A",
+                           "B Chiudi"}
+            << atteso({"IK0AAA ROSSI 222 JN61FV -", Bianchi}) << QStringList{DomandaAltraFinestra};
+        QTest::newRow("due griglie, eliminato altrove, Aggiorna")
+            << QStringList{"attivita Aggiorna", "griglia G", "griglia H", "doppioclic G 0 A", "A.TEL=111",
+                           "attivita Elimina", "doppioclic H 0 B", "B Elimina", "A Aggiorna", "chiusa A"}
+            << atteso({Bianchi}) << QStringList{EliminatoAltrove};
+        QTest::newRow("eliminato altrove, spostamento")
+            << QStringList{"attivita Aggiorna", "griglia G", "doppioclic G 0 A", "A.TEL=111", "attivita Elimina",
+                           "doppioclic G 0 B", "B Elimina", "A >", "chiusa A"}
+            << atteso({Bianchi}) << QStringList{EliminatoAltrove};
+
+        // The program ending, or the close box, with a window in creation mode that holds data:
+        // the record is kept (at the program's end the operator is asked again at the next start,
+        // and found).
+        QTest::newRow("utente nuovo, dati, fine del programma")
+            << QStringList{"domande IQ8NEW", "cambiautente", "U.COGNOME=NUOVO", "esci", "fine"}
+            << atteso({Rossi, Bianchi, "IQ8NEW NUOVO - - -"}) << QStringList{};
+        QTest::newRow("utente nuovo, spostamento, dati, bordo")
+            << QStringList{"domande IQ8NEW", "cambiautente", "U >", "U.COGNOME=NUOVO", "U x", "chiusa U"}
+            << atteso({Rossi, Bianchi, "IQ8NEW NUOVO - - -"}, "IQ8NEW") << QStringList{};
+        QTest::newRow("utente nuovo, spostamento, fine del programma, finestre distrutte")
+            << QStringList{"domande IQ8NEW", "cambiautente", "U >", "esci", "fine"} << atteso({Rossi, Bianchi})
+            << QStringList{};
+        QTest::newRow("inserimento, dati, fine del programma")
+            << QStringList{"inserimento A", "A.NOMINATIVO=IQ1NEW", "A.COGNOME=PRIMO", "esci", "fine"}
+            << atteso({Rossi, Bianchi, "IQ1NEW PRIMO - - -"}) << QStringList{};
+        QTest::newRow("inserimento, Aggiungi, griglia, bordo")
+            << QStringList{"inserimento A", "A.NOMINATIVO=IQ1NEW", "A.COGNOME=PRIMO", "A Aggiungi", "A Griglia",
+                           "A x", "chiusa A"}
+            << atteso({Rossi, Bianchi, "IQ1NEW PRIMO - - -"}) << QStringList{};
 
         // An e-mail address is stored as typed, accented letters included.
         QTest::newRow("e-mail come scritta")

@@ -391,13 +391,16 @@ private slots:
         };
         for (const QString &sql : forme) {
             auto rs = dbArchivio().apriRecordset(sql);
-            const int n = rs->fieldCount();
+            // the book's columns come after the callbook's: its callsign, then Data...
+            int data = rs->fieldCount() - 1;
+            while (data > 0 && rs->fieldName(data) != QStringLiteral("Data"))
+                --data;
             QCOMPARE(rs->fieldName(1), QStringLiteral("COGNOME"));
-            QCOMPARE(rs->fieldName(n - 3), QStringLiteral("Data"));   // then Ora and the instant in UTC
+            QVERIFY(data > 12);
             // by NominInQSO's callsign: the callbook's surname, Null without a callbook record
             QMap<QString, QVariant> cognomi;
             for (; !rs->eof(); rs->moveNext())
-                cognomi.insert(rs->text(n - 4), rs->value(1));
+                cognomi.insert(rs->text(data - 1), rs->value(1));
             QCOMPARE(cognomi.size(), 2);
             QCOMPARE(cognomi.value(QStringLiteral("IK0AAA")).toString(), QStringLiteral("ROSSI"));
             QVERIFY(cognomi.contains(QStringLiteral("I0ZZZ")) && cognomi.value(QStringLiteral("I0ZZZ")).isNull());

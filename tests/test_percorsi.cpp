@@ -57,6 +57,43 @@ struct Luoghi {
 class TestPercorsi : public QObject {
     Q_OBJECT
 private slots:
+    // The data folder: $XDG_DATA_HOME/velmorin when that is an absolute path, else
+    // ~/.local/share/velmorin (unset, empty, or a relative value, which would move with the
+    // current folder).
+    void cartellaDati_data()
+    {
+        QTest::addColumn<QByteArray>("xdg");   // "-": unset
+        QTest::addColumn<QString>("attesa");   // below the home folder
+        QTest::newRow("non impostata") << QByteArray("-") << ".local/share/velmorin";
+        QTest::newRow("vuota") << QByteArray("") << ".local/share/velmorin";
+        QTest::newRow("assoluta") << QByteArray("@/dati") << "dati/velmorin";
+        QTest::newRow("assoluta con / finale") << QByteArray("@/dati/") << "dati/velmorin";
+        QTest::newRow("relativa") << QByteArray("dati") << ".local/share/velmorin";
+        QTest::newRow("tilde non espansa") << QByteArray("~/dati") << ".local/share/velmorin";
+        QTest::newRow("spazio") << QByteArray(" ") << ".local/share/velmorin";
+    }
+    void cartellaDati()
+    {
+        QFETCH(QByteArray, xdg);
+        QFETCH(QString, attesa);
+        QTemporaryDir casa;
+        const QByteArray vecchiaCasa = qgetenv("HOME");
+        const bool xdgPrima = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        const QByteArray vecchioXdg = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        if (xdg == "-")
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", xdg.replace('@', QFile::encodeName(casa.path())));
+        const QString dati = CartellaDatiUtente();
+        qputenv("HOME", vecchiaCasa);
+        if (xdgPrima)
+            qputenv("XDG_DATA_HOME", vecchioXdg);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(dati, QDir(casa.path()).filePath(attesa));
+    }
+
     // The archive, in order: command line or setting, data folder, beside a writable program,
     // copied out of a read-only program folder, none.
     void ordineArchivio_data()

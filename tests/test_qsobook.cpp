@@ -1,7 +1,9 @@
 // The QSO book: caption, recording (new, duplicate, the opening second, after midnight, blanks,
 // the archive question answered Yes, No and Cancel), callsigns and their portable forms, the
 // book's clock (instants, not wall-clock texts), waiting for its own detail window, the
-// listing, deleting by entry, the buttons, printing and the ADIF export.
+// listing, deleting by entry, the buttons, printing and the ADIF export; band, mode and report.
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -133,9 +135,13 @@ private slots:
     {
         for (frmDettaglio *d : finestreDettaglio())
             delete d;
+        // the books first, then deleted: a book takes its combo boxes' pop-ups, top-level
+        // widgets of their own, with it
+        QList<QWidget *> libri;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<frmOMInQSO *>(w))
-                delete w;
+                libri << w;
+        qDeleteAll(libri);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_messaggi.reset();
     }
@@ -375,6 +381,31 @@ private slots:
         delete f;
     }
 
+    // A book opened in the repeated hour, after an earlier book's entry of the first one: that
+    // entry reads later on the wall clock but came before, so it is neither listed nor a duplicate.
+    void periodoNellOraRipetuta()
+    {
+        m_adesso = QDateTime::fromString(QStringLiteral("2026-10-25T02:40:00+02:00"), Qt::ISODate);
+        auto *f = new frmOMInQSO(AdessoLibro());
+        m_adesso = m_adesso.addSecs(15 * 60);   // 02:55 summer time
+        scrivi(f, QStringLiteral("IK0AAA"));
+        delete f;
+        m_adesso = QDateTime::fromString(QStringLiteral("2026-10-25T02:10:00+01:00"), Qt::ISODate);
+        f = new frmOMInQSO(AdessoLibro());
+        f->show();
+        QVERIFY(elenco(f).isEmpty());
+        m_adesso = m_adesso.addSecs(10 * 60);   // 02:20 winter time
+        scrivi(f, QStringLiteral("IK0AAA"));
+        QCOMPARE(voci(), (QStringList{"IK0AAA 25/10/2026 02:55:00", "IK0AAA 25/10/2026 02:20:00"}));
+        QCOMPARE(elenco(f), QStringList{"02:20:00 IK0AAA ROSSI"});
+        // the window's export: from the opening instant
+        const QVector<VoceAdif> esportate = VociAdif(dbArchivio(), f->libro().istanteApertura());
+        QCOMPARE(esportate.size(), 1);
+        QCOMPARE(esportate.first().utc.toUTC().toString(QStringLiteral("yyyyMMdd hhmmss")),
+                 QStringLiteral("20261025 012000"));
+        delete f;
+    }
+
     // Entries of an earlier period stay in the table but are not listed, nor duplicates.
     void nuovoPeriodo()
     {
@@ -598,6 +629,77 @@ private slots:
         delete f;
     }
 
+    // Band, mode and report: three boxes after the callsign, kept from one entry to the next and
+    // from the book's last entry when the window opens; their columns show right after the
+    // callsign once an entry has them; a station worked again on another band is a new entry.
+    void bandaModoRst()
+    {
+        frmOMInQSO *f = apri("12/05/2003 21:35:12");
+        // in a row after the callsign, empty at first
+        QVERIFY(f->Text1->geometry().right() < f->cmbBanda->geometry().left());
+        QVERIFY(f->cmbBanda->geometry().right() < f->cmbModo->geometry().left());
+        QVERIFY(f->cmbModo->geometry().right() < f->txtRst->geometry().left());
+        QCOMPARE(f->cmbBanda->currentText(), QString());
+        QCOMPARE(f->cmbModo->currentText(), QString());
+        QCOMPARE(f->txtRst->text(), QString());
+        // a book without them: the listing as before
+        scrivi(f, QStringLiteral("IK0AAA"));
+        const int banda = f->sorgente()->rs()->fieldIndex(QStringLiteral("Banda"));
+        QVERIFY(banda > 0);
+        QVERIFY(f->DBGrid1->isColumnHidden(banda));
+        QCOMPARE(f->modello->headerData(banda, Qt::Horizontal).toString(), QStringLiteral("BANDA"));
+
+        f->cmbBanda->setCurrentText(QStringLiteral("20m"));
+        f->cmbModo->setCurrentText(QStringLiteral("SSB"));
+        scriviCasella(f->txtRst, QStringLiteral("59"));
+        scrivi(f, QStringLiteral("IK0AAA"));
+        // Enter in the report's box records too
+        f->Text1->setText(QStringLiteral("ik0bbb"));
+        QTest::keyClick(f->txtRst, Qt::Key_Return);
+        scrivi(f, QStringLiteral("IK0BBB"));   // same band and mode: a duplicate
+        f->cmbBanda->setCurrentText(QStringLiteral("40m"));
+        scrivi(f, QStringLiteral("IK0BBB"));
+        auto rs = dbArchivio().apriRecordset(
+            QStringLiteral("SELECT NOMINATIVO, Banda, Modo, RST FROM NominInQSO ORDER BY velmorin_id"), {}, Dialetto::SQLite);
+        QStringList righe;
+        for (; !rs->eof(); rs->moveNext())
+            righe << QStringList{rs->text(0), rs->text(1), rs->text(2), rs->text(3)}.join(QLatin1Char(' ')).simplified();
+        QCOMPARE(righe, (QStringList{"IK0AAA", "IK0AAA 20m SSB 59", "IK0BBB 20m SSB 59", "IK0BBB 40m SSB 59"}));
+        // the boxes keep their values, the callsign's is emptied
+        QCOMPARE(f->cmbBanda->currentText(), QStringLiteral("40m"));
+        QCOMPARE(f->txtRst->text(), QStringLiteral("59"));
+        QVERIFY(f->Text1->text().isEmpty());
+        // the columns show, right after the callsign
+        QHeaderView *h = f->DBGrid1->horizontalHeader();
+        const int nominativo = f->sorgente()->rs()->fieldIndex(QStringLiteral("NOMINATIVO"));
+        for (int i = 0; i < 3; ++i) {
+            const int c = f->sorgente()->rs()->fieldIndex(QStringList{"Banda", "Modo", "RST"}.at(i));
+            QVERIFY(!f->DBGrid1->isColumnHidden(c));
+            QCOMPARE(h->visualIndex(c), h->visualIndex(nominativo) + 1 + i);
+        }
+        // a callsign added to the callbook first keeps the boxes' values of when it was typed
+        m_messaggi->accoda(vbYes);
+        f->cmbModo->setCurrentText(QStringLiteral("FT8"));
+        scrivi(f, QStringLiteral("IQ5NEW"));
+        QVERIFY(f->inAttesa());
+        QVERIFY(!f->cmbBanda->isEnabled() && !f->cmbModo->isEnabled() && !f->txtRst->isEnabled());
+        f->cmbModo->setCurrentText(QStringLiteral("CW"));
+        delete f->dettaglioInAttesa();
+        QCOMPARE(dbArchivio().valore(QStringLiteral("SELECT Banda || ' ' || Modo FROM NominInQSO WHERE NOMINATIVO = 'IQ5NEW'"), {},
+                                     Dialetto::SQLite)
+                     .toString(),
+                 QStringLiteral("40m FT8"));
+        delete f;
+        // a new window opens with the last entry's band, mode and report
+        f = apri("12/05/2003 22:00:00");
+        QCOMPARE(f->cmbBanda->currentText(), QStringLiteral("40m"));
+        QCOMPARE(f->cmbModo->currentText(), QStringLiteral("FT8"));
+        QCOMPARE(f->txtRst->text(), QStringLiteral("59"));
+        // the window fits a screen of 800 x 600 with the main window around it
+        QVERIFY2(f->minimumSizeHint().width() <= 760, qPrintable(QString::number(f->minimumSizeHint().width())));
+        delete f;
+    }
+
     void esportaAdifDelPeriodo()
     {
         DialoghiStampa salvati = dialoghiStampa();
@@ -613,6 +715,9 @@ private slots:
         frmOMInQSO *f = apri("12/05/2003 21:35:12");
         scrivi(f, QStringLiteral("IK0AAA"));
         m_messaggi->accoda(vbNo);
+        f->cmbBanda->setCurrentText(QStringLiteral("2m"));
+        f->cmbModo->setCurrentText(QStringLiteral("FM"));
+        scriviCasella(f->txtRst, QStringLiteral("59"));
         scrivi(f, QStringLiteral("IZ9ZZZ"));
         m_messaggi->messaggi.clear();
         f->cmdEsportaAdif->click();
@@ -621,7 +726,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray testo = file.readAll();
         QVERIFY(testo.contains("<CALL:6>IK0AAA"));
-        QVERIFY(testo.contains("<CALL:6>IZ9ZZZ"));
+        QVERIFY(testo.contains("<CALL:6>IZ9ZZZ <QSO_DATE:8>20030512 <TIME_ON:6>193512 <BAND:2>2m <MODE:2>FM <RST_SENT:2>59"));
+        QVERIFY(testo.contains("<STATE:2>RM"));
         QVERIFY(!testo.contains("IK0BBB"));
         QCOMPARE(testo.count("<EOR>"), 2);
         QVERIFY(m_messaggi->ultimoTesto().startsWith(QStringLiteral("QSO esportati: 2.")));

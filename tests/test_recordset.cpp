@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(dbArchivio().colonne(QStringLiteral("VELMORIN")).size(), 12);
         auto unione = dbArchivio().apriRecordset(
             QStringLiteral("SELECT * FROM VELMORIN INNER JOIN NominInQSO ON VELMORIN.NOMINATIVO = NominInQSO.NOMINATIVO"));
-        QCOMPARE(unione->fieldCount(), 16);   // the book: callsign, date, time, instant in UTC
+        QCOMPARE(unione->fieldCount(), 19);   // the book: callsign, date, time, instant in UTC, band, mode, RST
     }
 
     // Rows deleted through another recordset or statement read as deleted, drop out of the

@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <filesystem>
+#include <iterator>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -538,6 +541,30 @@ private slots:
         avvia();
     }
 
+    // A burst of connections, all accepted before the service's loop turns once, is bounded too:
+    // the service keeps at most its limit open (counted here as the descriptors of this process,
+    // where the service runs), and answers afterwards.
+    void raffica()
+    {
+        avvia({}, LimitiServer{8, 5000, 15000, 300});
+        const auto descrittori = [] {
+            return static_cast<qsizetype>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+        };
+        const qsizetype prima = descrittori();
+        std::vector<int> raffica;
+        for (int i = 0; i < 300; ++i) {
+            raffica.push_back(connetti(m_porta));
+            QVERIFY(raffica.back() >= 0);
+        }
+        QTest::qWait(500);
+        const qsizetype aperti = descrittori() - prima - static_cast<qsizetype>(raffica.size());
+        for (const int s : raffica)
+            ::close(s);
+        QVERIFY2(aperti <= 8 + 4, qPrintable(QString::number(aperti)));
+        QCOMPARE(chiedi(m_porta, get("/api/IK3HQD")).stato, 200);
+        avvia();
+    }
+
     // The examination of a head gives the same verdict whatever pieces the bytes come in.
     void esameAPezzi_data()
     {
@@ -684,6 +711,44 @@ private slots:
         QVERIFY(p.waitForFinished(10000));
         QVERIFY2(avviso.contains("Attenzione: il servizio ascolta su 0.0.0.0"), avviso.constData());
         avvia();
+    }
+
+    // An archive replaced under its name while the service runs (the program's compaction renames
+    // its copy over it; the service from login keeps running) is followed: what the new file holds
+    // is answered at once, and a file that does not open leaves the old one answering.
+    void archivioSostituitoSeguito()
+    {
+        const QString percorso = m_archivio->cartella() + QStringLiteral("seguito.mdb");
+        const QString chiave = impostazioni::passwordArchivio();
+        QVERIFY(QFile::copy(m_archivio->percorso(), percorso));
+        ServizioInSottofondo servizio;
+        ConfigurazioneServizio conf;
+        conf.archivio = percorso;
+        conf.chiave = chiave;
+        QString errore;
+        QVERIFY2(servizio.avvia(conf, &errore), qPrintable(errore));
+        const auto porta = static_cast<quint16>(QUrl(servizio.indirizzo()).port());
+        QCOMPARE(chiedi(porta, get("/api/IK2NEW")).stato, 404);
+
+        const QString copia = m_archivio->cartella() + QStringLiteral("seguito.copia");
+        QVERIFY(QFile::copy(m_archivio->percorso(), copia));
+        {
+            Database db;
+            db.apri(copia, chiave);
+            db.esegui(QStringLiteral("INSERT INTO VELMORIN (NOMINATIVO, COGNOME) VALUES (?, ?)"),
+                      {QStringLiteral("IK2NEW"), QStringLiteral("NUOVI")});
+        }
+        QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(percorso).constData()) == 0);
+        RispostaHttpLetta r = chiedi(porta, get("/api/IK2NEW"));
+        QCOMPARE(r.stato, 200);
+        QCOMPARE(QJsonDocument::fromJson(r.corpo).object().value(QStringLiteral("cognome")).toString(), QStringLiteral("NUOVI"));
+
+        // a file that is not an archive under the name: the last good one goes on answering
+        QVERIFY(test::ScriviFile(copia, QByteArray(4096, 'x')));
+        QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(percorso).constData()) == 0);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(chiedi(porta, get("/api/IK2NEW")).stato, 200);
+        servizio.ferma();
     }
 
     // A socket handed over by the service manager (LISTEN_FDS, LISTEN_PID, descriptor 3), as

@@ -426,6 +426,13 @@ private slots:
             << QStringList{QStringLiteral("statistica"), QStringLiteral("@"), QStringLiteral("x")} << 2 << QString()
             << QStringLiteral("NUMSEQ deve essere un numero");
         QTest::newRow("senza archivio") << QStringList{QStringLiteral("statistiche")} << 2 << QString() << QStringLiteral("uso:");
+        // a query without end: the first rows, the limit named, status 1
+        QString prime;
+        for (int i = 1; i <= LimiteRigheStatistica; ++i)
+            prime += QString::number(i) + QLatin1Char('\n');
+        QTest::newRow("senza fine") << QStringList{QStringLiteral("statistica"), QStringLiteral("@"), QStringLiteral("101")} << 1
+                                    << prime
+                                    << QStringLiteral("La statistica \"Senza fine\" supera il limite di 100.000 righe");
     }
     void comandiDelTool()
     {
@@ -438,7 +445,9 @@ private slots:
                      {2, QStringLiteral("Uno"), QStringLiteral("SELECT 1, 1")},
                      {3, QStringLiteral("Rotta"), QStringLiteral("SELECT NIENTE FROM VELMORIN")},
                      {100, QStringLiteral("Città"), QStringLiteral("SELECT CITTA, Count(*) FROM VELMORIN GROUP BY CITTA "
-                                                                   "ORDER BY Count(*) DESC")}});
+                                                                   "ORDER BY Count(*) DESC")},
+                     {101, QStringLiteral("Senza fine"),
+                      QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c")}});
         for (const char *n : {"I0AAA", "I0BBB", "I0CCC"})
             aggiungiOM(QString::fromLatin1(n), QStringLiteral("ROMA"));
         aggiungiOM(QStringLiteral("I8AAA"), QStringLiteral("NAPOLI; CENTRO"));

@@ -227,37 +227,68 @@ private slots:
         QCOMPARE(f.DBGrid1->columnWidth(0), f.DBGrid1->columnWidth(5));
     }
 
-    // The chart's texts never overlap: values and labels of 20 bars of close numbers and long
-    // names, in a narrow chart and a wide one; when there is room every label is written.
+    // The chart's texts never overlap and stay inside it: values and labels of 20 bars of close
+    // numbers and long names, in a narrow chart and a wide one, with the counts of a callbook of
+    // 1,000,000 records (a long name first, where a slanted label has the least room) and with
+    // more bars than the chart has pixels; when there is room every text is written.
     void testiDelGraficoSenzaSovrapposizioni_data()
     {
         QTest::addColumn<int>("larghezza");
+        QTest::addColumn<int>("barre");
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<bool>("lungaPrima");
         QTest::addColumn<bool>("tutte");
-        QTest::newRow("stretto") << 260 << false;
-        QTest::newRow("medio") << 420 << false;
-        QTest::newRow("largo") << 3000 << true;
+        QTest::newRow("stretto") << 260 << 20 << 434343.0 << false << false;
+        QTest::newRow("medio") << 420 << 20 << 434343.0 << false << false;
+        QTest::newRow("largo") << 3000 << 20 << 434343.0 << false << true;
+        QTest::newRow("milione, stretto") << 260 << 20 << 1000000.0 << true << false;
+        QTest::newRow("milione, come nella finestra") << 316 << 20 << 43210.0 << true << false;
+        QTest::newRow("milione, largo") << 3000 << 20 << 1000000.0 << true << true;
+        QTest::newRow("piu barre che pixel") << 300 << 2000 << 1000000.0 << true << false;
     }
     void testiDelGraficoSenzaSovrapposizioni()
     {
         QFETCH(int, larghezza);
+        QFETCH(int, barre);
+        QFETCH(double, valore);
+        QFETCH(bool, lungaPrima);
         QFETCH(bool, tutte);
-        std::vector<BarraGrafico> barre;
-        for (int i = 0; i < 20; ++i)
-            barre.push_back({i % 2 ? QStringLiteral("REGGIO NELL'EMILIA") : QStringLiteral("RE"), 434343.0 - i});
+        const QString lunga = QStringLiteral("REGGIO NELL'EMILIA"), corta = QStringLiteral("RE");
+        std::vector<BarraGrafico> dati;
+        for (int i = 0; i < barre; ++i)
+            dati.push_back({(i % 2 == 0) == lungaPrima ? lunga : corta, valore - i});
         GraficoBarre g;
         g.resize(larghezza, 300);
-        g.impostaDati(barre, QStringLiteral("OM per provincia"));
+        g.impostaDati(dati, QStringLiteral("OM per provincia"));
         const GraficoBarre::Disegno d = g.disegno();
-        QCOMPARE(d.barre.size(), 20);
+        QCOMPARE(d.barre.size(), barre);
         QVERIFY(!d.etichette.isEmpty());
         QVERIFY(!d.valori.isEmpty());
+        // the largest value, the first, is always written
+        QCOMPARE(d.valori.first().testo, QString::number(static_cast<long long>(valore)));
+        const QRectF dentro = QRectF(g.rect());
         for (const auto *testi : {&d.valori, &d.etichette})
-            for (int i = 0; i < testi->size(); ++i)
+            for (int i = 0; i < testi->size(); ++i) {
+                const QRectF r = testi->at(i).riquadro.boundingRect();
+                QVERIFY2(dentro.contains(r), qPrintable(QStringLiteral("%1 fuori: %2,%3 %4x%5")
+                                                            .arg(testi->at(i).testo)
+                                                            .arg(r.x())
+                                                            .arg(r.y())
+                                                            .arg(r.width())
+                                                            .arg(r.height())));
                 for (int j = i + 1; j < testi->size(); ++j)
                     QVERIFY2(!testi->at(i).riquadro.intersects(testi->at(j).riquadro),
                              qPrintable(QStringLiteral("%1 / %2").arg(testi->at(i).testo, testi->at(j).testo)));
-        QCOMPARE(d.etichette.size() == 20, tutte);
-        QCOMPARE(d.valori.size() == 20, tutte);
+            }
+        // a label keeps some letters of its name
+        for (const GraficoBarre::Testo &e : d.etichette)
+            QVERIFY2(e.testo.size() > 1, qPrintable(e.testo));
+        // a value never touches a label
+        for (const GraficoBarre::Testo &v : d.valori)
+            for (const GraficoBarre::Testo &e : d.etichette)
+                QVERIFY2(!v.riquadro.intersects(e.riquadro), qPrintable(QStringLiteral("%1 / %2").arg(v.testo, e.testo)));
+        QCOMPARE(d.etichette.size() == barre, tutte);
+        QCOMPARE(d.valori.size() == barre, tutte);
         g.show();
         QVERIFY(!g.grab().isNull());   // painted as laid out
     }

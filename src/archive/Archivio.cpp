@@ -119,7 +119,13 @@ CREATE INDEX IF NOT EXISTS PROVINCE_PR ON PROVINCE (PR COLLATE NOCASE);
 ALTER TABLE NominInQSO ADD COLUMN IstanteUtc VARCHAR(19) COLLATE BINARY;
 CREATE INDEX NominInQSO_IstanteUtc ON NominInQSO (IstanteUtc);
 )SQL", istantiDelLibro},
-    // 6: the question dialog's lists of postcodes and of locators, each with its towns, read from
+    // 6: an entry of the QSO book may keep the band, the mode and the report sent (empty: Null)
+    {R"SQL(
+ALTER TABLE NominInQSO ADD COLUMN Banda VARCHAR(8) COLLATE NOCASE;
+ALTER TABLE NominInQSO ADD COLUMN Modo VARCHAR(16) COLLATE NOCASE;
+ALTER TABLE NominInQSO ADD COLUMN RST VARCHAR(8) COLLATE NOCASE;
+)SQL"},
+    // 7: the question dialog's lists of postcodes and of locators, each with its towns, read from
     //    indexes instead of looking every row's town up in the table (8 s on 1,000,000 records)
     {R"SQL(
 DROP INDEX IF EXISTS VELMORIN_CAP;
@@ -250,6 +256,13 @@ void CompletaIstantiLibro(Database &db)
 int VersioneSchema() { return NumeroMigrazioni; }
 
 void AggiornaSchema(Database &db) { AggiornaSchema(db, NumeroMigrazioni); }
+
+void AggiornaArchivioAperto(Database &db)
+{
+    const int versione = db.valore(QStringLiteral("PRAGMA user_version")).toInt();
+    if (versione > 0 && versione < NumeroMigrazioni)
+        AggiornaSchema(db);
+}
 
 void AggiornaSchema(Database &db, int finoA)
 {

@@ -15,6 +15,10 @@ int VersioneSchema();
 void AggiornaSchema(Database &db);
 // The same, stopping at migration finoA (an older program's archive, for tests).
 void AggiornaSchema(Database &db, int finoA);
+// An archive just opened that an older version of the program wrote (a schema version below
+// this one's) is brought up to date; a current one, or a file without our schema, is left as
+// it is.
+void AggiornaArchivioAperto(Database &db);
 
 // A value as the archive stores it in that table's column: the callbook's texts in capitals,
 // the e-mail address exactly as typed (its searches fold both sides, see archive/JetSql.h).

@@ -6,7 +6,10 @@
 #include "archive/Database.h"
 #include "platform/Formato.h"
 #include "platform/Istante.h"
+#include "platform/Nominativo.h"
+#include "qsobook/CompletaLog.h"
 #include "qsobook/LibroQSO.h"
+#include "qsobook/LogAdif.h"
 
 namespace vel {
 namespace {
@@ -36,7 +39,8 @@ QString GridsquareAdif(const QString &locator)
     return valido.match(l).hasMatch() ? l : QString();
 }
 
-QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, const QString &operatore)
+QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, const QString &operatore,
+                     const QString &locatorOperatore)
 {
     const QDateTime creatoUtc = creato.toUTC();
     QByteArray t;
@@ -50,19 +54,39 @@ QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, con
     t += CampoAdif("PROGRAMVERSION", versione()) + '\n';
     t += CampoAdif("CREATED_TIMESTAMP", creatoUtc.toString(QStringLiteral("yyyyMMdd hhmmss"))) + '\n';
     t += "<EOH>\n\n";
-    const QString stazione = operatore.trimmed().toUpper();
+    const QString stazione = NormalizzaNominativo(operatore);
+    const QString mioLocator = GridsquareAdif(locatorOperatore);
     for (const VoceAdif &v : voci) {
         const QDateTime utc = v.utc.toUTC();
+        const QString call = NormalizzaNominativo(v.nominativo);
+        const EntitaDxcc entita = EntitaDelNominativo(call);
+        const bool aCasa = call == NominativoBase(call);
+        const ModoAdif modo = ModoAdifDi(v.modo);
         QByteArrayList campi;
-        campi << CampoAdif("CALL", v.nominativo.trimmed().toUpper())
-              << CampoAdif("QSO_DATE", utc.toString(QStringLiteral("yyyyMMdd")))
-              << CampoAdif("TIME_ON", utc.toString(QStringLiteral("hhmmss")))
-              << CampoAdif("NAME", v.nome.simplified()) << CampoAdif("QTH", v.qth.simplified())
-              << CampoAdif("GRIDSQUARE", GridsquareAdif(v.locator)) << CampoAdif("STATION_CALLSIGN", stazione);
+        campi << CoppiaCampiAdif("CALL", call) << CampoAdif("QSO_DATE", utc.toString(QStringLiteral("yyyyMMdd")))
+              << CampoAdif("TIME_ON", utc.toString(QStringLiteral("hhmmss"))) << CampoAdif("BAND", NormalizzaBanda(v.banda))
+              << CampoAdif("MODE", modo.modo) << CampoAdif("SUBMODE", modo.sottomodo)
+              << CoppiaCampiAdif("RST_SENT", NormalizzaRst(v.rst)) << CoppiaCampiAdif("NAME", v.nome.simplified());
+        if (aCasa)
+            campi << CoppiaCampiAdif("QTH", v.qth.simplified()) << CampoAdif("GRIDSQUARE", GridsquareAdif(v.locator))
+                  << CampoAdif("STATE", StatoAdif(v.provincia, entita.dxcc));
+        if (entita.dxcc != 0)
+            campi << CampoAdif("DXCC", QString::number(entita.dxcc)) << CoppiaCampiAdif("COUNTRY", entita.nome);
+        campi << CoppiaCampiAdif("STATION_CALLSIGN", stazione) << CoppiaCampiAdif("OPERATOR", stazione)
+              << CampoAdif("MY_GRIDSQUARE", mioLocator);
         campi.removeAll(QByteArray());
         t += campi.join(' ') + " <EOR>\n";
     }
     return t;
+}
+
+QString LocatorOperatore(Database &db, const QString &operatore)
+{
+    const QString base = NominativoBase(NormalizzaNominativo(operatore));
+    if (base.isEmpty())
+        return QString();
+    return GridsquareAdif(
+        db.valore(QStringLiteral("SELECT QRA FROM VELMORIN WHERE NOMINATIVO = ?"), {base}, Dialetto::SQLite).toString());
 }
 
 namespace {
@@ -81,7 +105,8 @@ QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a
 {
     const QDateTime dal = istanteLimite(da), al = istanteLimite(a);
     // The range is asked of the stored instants; an entry without one is judged once read.
-    QString sql = QStringLiteral("SELECT q.NOMINATIVO, q.Data, q.Ora, q.IstanteUtc, v.NOME, v.COGNOME, v.CITTA, v.QRA "
+    QString sql = QStringLiteral("SELECT q.NOMINATIVO, q.Data, q.Ora, q.IstanteUtc, v.NOME, v.COGNOME, v.CITTA, v.QRA, v.PR, "
+                                 "q.Banda, q.Modo, q.RST "
                                  "FROM NominInQSO q LEFT JOIN VELMORIN v ON v.NOMINATIVO = nominativo_base(q.NOMINATIVO) "
                                  "WHERE 1 = 1");
     QVariantList valori;
@@ -108,9 +133,20 @@ QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a
         v.nome = QString(st.colonna(4).toString() + QLatin1Char(' ') + st.colonna(5).toString()).simplified();
         v.qth = st.colonna(6).toString().simplified();
         v.locator = st.colonna(7).toString();
+        v.provincia = st.colonna(8).toString().trimmed();
+        v.banda = st.colonna(9).toString();
+        v.modo = st.colonna(10).toString();
+        v.rst = st.colonna(11).toString();
         voci.append(v);
     }
     return voci;
+}
+
+QVector<VoceAdif> VociAdifDelleDate(Database &db, const QDate &dal, const QDate &al)
+{
+    // instants are whole seconds: the last second of the day closes it
+    return VociAdif(db, dal.isValid() ? QDateTime(dal, QTime(0, 0), Qt::UTC) : QDateTime(),
+                    al.isValid() ? QDateTime(al, QTime(23, 59, 59), Qt::UTC) : QDateTime());
 }
 
 bool ScriviFileAdif(const QString &percorso, const QByteArray &testo, QString *errore)

@@ -1,8 +1,17 @@
 #pragma once
 // The book's entries as an ADIF 3.1 file (.adi), the exchange format of logging and contest
-// programs: a header (a line of text, ADIF_VER, PROGRAMID, <EOH>) and one record per entry with
-// CALL, QSO_DATE and TIME_ON in UTC, and NAME, QTH and GRIDSQUARE from the callbook when the
-// callsign has a record, closed by <EOR>. Field lengths count the bytes of the UTF-8 text.
+// programs: a header (a line of text, ADIF_VER, PROGRAMID, <EOH>) and one record per entry,
+// closed by <EOR>, with:
+// - CALL, QSO_DATE and TIME_ON in UTC; BAND, MODE (and SUBMODE) and RST_SENT when the entry
+//   keeps them;
+// - NAME from the callbook when the home callsign has a record; QTH, GRIDSQUARE and STATE (the
+//   ADIF subdivision code of the province, see StatoAdif) only for the home callsign itself (a
+//   portable station was not at home);
+// - DXCC and COUNTRY of the entity the callsign was worked in, for the callbook's area;
+// - STATION_CALLSIGN and OPERATOR (the operator's callsign) and MY_GRIDSQUARE (his locator).
+// String fields are ASCII, letters transliterated ("NICOLÒ" -> "NICOLO"), with the whole text
+// beside them in the _INTL field when it is not plain ASCII and ADIF defines one (NAME_INTL,
+// QTH_INTL, COUNTRY_INTL). Field lengths count the bytes of the UTF-8 text.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -19,6 +28,8 @@ struct VoceAdif {
     QString nome;          // first name and surname, empty without a callbook record
     QString qth;           // town
     QString locator;       // the callbook's locator as stored
+    QString provincia;     // the callbook's province (PR)
+    QString banda, modo, rst;   // as the book keeps them (see LibroQSO.h), empty when not given
 };
 
 // "<NAME:n>value" (n: bytes of the UTF-8 value); empty for an empty value.
@@ -27,10 +38,16 @@ QByteArray CampoAdif(const char *nome, const QString &valore);
 // capitals); empty when it is not one.
 QString GridsquareAdif(const QString &locator);
 
-// The whole file. creato: when it is written; operatore: the station's callsign
-// (STATION_CALLSIGN of each record, left out when empty). QSO_DATE and TIME_ON are the
+// The whole file. creato: when it is written; operatore: the operator's callsign
+// (STATION_CALLSIGN and OPERATOR of each record, left out when empty); locatorOperatore: his
+// locator (MY_GRIDSQUARE, left out when it is no locator). QSO_DATE and TIME_ON are the
 // entries' instants in UTC.
-QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, const QString &operatore = QString());
+QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, const QString &operatore = QString(),
+                     const QString &locatorOperatore = QString());
+
+// The operator's locator: the callbook's QRA of his home callsign, as a GRIDSQUARE (empty when
+// he has no record or it is no locator).
+QString LocatorOperatore(Database &db, const QString &operatore);
 
 // The entries of NominInQSO whose instants lie from `da` to `a` (an invalid bound leaves that
 // side open; a bound in local time is read as the stored texts are), in the order they were
@@ -38,6 +55,10 @@ QByteArray TestoAdif(const QVector<VoceAdif> &voci, const QDateTime &creato, con
 // stored with it; an entry written without one (another program) has the instant of its local
 // texts. Entries whose date or time cannot be read are left out. Nothing is written.
 QVector<VoceAdif> VociAdif(Database &db, const QDateTime &da, const QDateTime &a = QDateTime());
+// The entries whose QSO_DATE, the date of their instant in UTC, lies from `dal` to `al` (an
+// invalid date leaves that side open): a QSO at half past midnight in Italy belongs to the
+// day before, as its record says.
+QVector<VoceAdif> VociAdifDelleDate(Database &db, const QDate &dal, const QDate &al);
 
 // Writes the file (replacing one of that name). false with the reason in errore.
 bool ScriviFileAdif(const QString &percorso, const QByteArray &testo, QString *errore = nullptr);

@@ -12,8 +12,13 @@
 //
 // A callsign is recorded as written on the air (portable and special forms such as IK3HQD/P,
 // 9A/IK3HQD, up to 13 characters); the callbook is looked up by the home callsign inside it.
+//
+// An entry may also keep the band, the mode and the report sent (Banda, Modo, RST; empty when
+// not given). A book that never gives them works as before; one that does counts a callsign
+// worked again on another band or in another mode as a new QSO.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -40,11 +45,39 @@ QString OraLibro(const QTime &ora);
 // time): the same instant every time, the doubled hour's first occurrence in summer time.
 QDateTime MomentoLibro(const QString &data, const QString &ora);
 
+// ---- band, mode and report ------------------------------------------------------------------
+
+// The band, mode and report sent of an entry; empty texts when not given.
+struct DatiQSO {
+    QString banda;   // an ADIF band, in lower case ("20m", "70cm")
+    QString modo;    // one of ModiLibro() ("SSB", "FT4")
+    QString rst;     // as sent ("59", "599", "-10")
+};
+
+// The bands an entry may keep: the amateur bands of ADIF's Band enumeration, longest wave first.
+const QStringList &BandeLibro();
+// The modes an entry may keep: ADIF modes and the common names of their submodes ("FT4", "USB").
+const QStringList &ModiLibro();
+// The band as kept ("20M " -> "20m"); empty when it is no band of BandeLibro().
+QString NormalizzaBanda(const QString &testo);
+// The mode as kept ("ft8" -> "FT8"); empty when it is no mode of ModiLibro().
+QString NormalizzaModo(const QString &testo);
+// The report as kept: blanks dropped, capitals, at most LunghezzaMassimaRst characters of
+// letters, digits, '+' and '-'; empty when the text is anything else.
+constexpr int LunghezzaMassimaRst = 6;
+QString NormalizzaRst(const QString &testo);
+// The ADIF MODE and SUBMODE of a mode of the book ("FT4" -> MFSK, FT4; "CW" -> CW, empty).
+struct ModoAdif {
+    QString modo, sottomodo;
+};
+ModoAdif ModoAdifDi(const QString &modo);
+
 // ---- the book of one period ----------------------------------------------------------------
 
 // The listing of a period: the thirteen columns of the window (Orario, NOMINATIVO, the eleven
-// callbook columns, Null without a callbook record) followed by the entry's own Data, in the
-// order the entries were recorded; and the row key of each entry, in the same order.
+// callbook columns, Null without a callbook record) followed by the entry's own Data, Banda,
+// Modo and RST, in the order the entries were recorded; and the row key of each entry, in the
+// same order.
 struct ElencoLibro {
     std::shared_ptr<Recordset> rs;
     QVector<qint64> righe;
@@ -69,13 +102,16 @@ public:
 
     // The callsign's home callsign has a callbook record.
     bool inArchivio(const QString &nominativo) const;
-    // The callsign was recorded in this period.
-    bool giaRegistrato(const QString &nominativo) const;
+    // The callsign was recorded in this period (on that band and in that mode).
+    bool giaRegistrato(const QString &nominativo, const DatiQSO &dati = {}) const;
 
     enum class Esito { Registrato, Duplicato, Vuoto, NonValido };
-    // Records the callsign at `adesso` unless it was recorded in this period already, it is
-    // blank once normalized, or it is no callsign.
-    Esito registra(const QString &nominativo, const QDateTime &adesso);
+    // Records the callsign at `adesso`, with band, mode and report (normalized; what is no band,
+    // mode or report is kept empty), unless it was recorded in this period already on the same
+    // band and in the same mode, it is blank once normalized, or it is no callsign.
+    Esito registra(const QString &nominativo, const QDateTime &adesso, const DatiQSO &dati = {});
+    // Band, mode and report of the book's last entry, of any period (empty without entries).
+    DatiQSO ultimiDati() const;
     // The entries of the period.
     ElencoLibro elenco() const;
     // Deletes one entry by its row key (the callbook record of the callsign stays).

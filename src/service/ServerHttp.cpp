@@ -83,7 +83,11 @@ public:
         QObject::connect(&scadenza, &QTimer::timeout, this, [this] { this->server->scaduta(this); });
         server->m_connessioni.insert(socket, this);
     }
-    ~Connessione() override { server->m_connessioni.remove(socket); }
+    ~Connessione() override
+    {
+        if (server->m_connessioni.value(socket) == this)
+            server->m_connessioni.remove(socket);
+    }
 
     Motore *server;
     QTcpSocket *socket;
@@ -139,13 +143,19 @@ bool ServerHttp::Motore::inizia(bool ok, QString *errore)
 QTcpSocket *ServerHttp::Motore::accogli(Ascoltatore *ascoltatore, qintptr descrittore)
 {
     if (m_connessioni.size() >= m_limiti.connessioni) {
-        // the connection idle the longest makes room
+        // The connection idle the longest makes room. It leaves the count at once: its socket
+        // goes only when control is back in the event loop, and a burst of new connections is
+        // accepted before that (counted until then, it was chosen again and again while the
+        // burst piled up open sockets without limit).
         Connessione *vecchia = nullptr;
         for (Connessione *c : std::as_const(m_connessioni))
             if (!vecchia || c->attivita < vecchia->attivita)
                 vecchia = c;
-        if (vecchia)
+        if (vecchia) {
+            m_connessioni.remove(vecchia->socket);
+            vecchia->scadenza.stop();
             vecchia->socket->abort();
+        }
     }
     auto *s = new QTcpSocket(ascoltatore);
     if (!s->setSocketDescriptor(descrittore)) {

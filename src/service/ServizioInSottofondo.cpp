@@ -105,10 +105,19 @@ ServizioInSottofondo &ServizioDelProgramma()
 namespace vel {
 
 
+// Why the program's service did not start the last time it was asked to (empty: it started, or
+// was not asked): the options show it, also when the start at opening failed with no one to tell.
+static QString &ultimoErrore()
+{
+    static QString errore;
+    return errore;
+}
+
 QString ApplicaServizioDiRicerca()
 {
     const ImpostazioniServizio i = LeggiImpostazioniServizio();
     ServizioInSottofondo &servizio = ServizioDelProgramma();
+    ultimoErrore().clear();
     if (!i.attivo || !dbArchivio().aperto()) {
         servizio.ferma();
         return QString();
@@ -120,8 +129,8 @@ QString ApplicaServizioDiRicerca()
     c.credenziali = Credenziali{i.utente, i.password};
     QString errore;
     if (!servizio.avvia(c, &errore))
-        return errore;
-    return QString();
+        ultimoErrore() = errore;
+    return ultimoErrore();
 }
 
 static QString salvaEApplica(const ImpostazioniServizio &nuove)
@@ -137,7 +146,7 @@ static QString stato()
 {
     const QString indirizzo = ServizioDelProgramma().indirizzo();
     if (indirizzo.isEmpty())
-        return QStringLiteral("Spento.");
+        return ultimoErrore().isEmpty() ? QStringLiteral("Spento.") : QStringLiteral("Spento: ") + ultimoErrore();
     return QStringLiteral("Attivo su %1\nHamQTH (fldigi): %1xml.php").arg(indirizzo);
 }
 

@@ -79,10 +79,21 @@ bool BloccoIstanza::acquisisci() { return d->blocco.tryLock(0); }
 
 QString BloccoIstanza::percorsoBlocco(const QString &archivio)
 {
-    // every spelling of one file (a symbolic link, "..") gives one lock
-    const QString canonico = QFileInfo(archivio).canonicalFilePath();
-    const QByteArray chiave =
-        (canonico.isEmpty() ? QDir::cleanPath(QFileInfo(archivio).absoluteFilePath()) : canonico).toUtf8();
+    // every spelling of one file (a symbolic link, "..") gives one lock, also before the file
+    // exists (the first start creates it): the nearest folder that exists is taken by its real
+    // path, and the rest of the name added to it
+    QString resto;
+    QString esistente = QDir::cleanPath(QFileInfo(archivio).absoluteFilePath());
+    QString canonico = QFileInfo(esistente).canonicalFilePath();
+    while (canonico.isEmpty() && esistente != QDir::rootPath() && !esistente.isEmpty()) {
+        const QFileInfo f(esistente);
+        resto = resto.isEmpty() ? f.fileName() : f.fileName() + QLatin1Char('/') + resto;
+        esistente = f.absolutePath();
+        canonico = QFileInfo(esistente).canonicalFilePath();
+    }
+    if (canonico.isEmpty())
+        canonico = esistente;
+    const QByteArray chiave = (resto.isEmpty() ? canonico : QDir::cleanPath(canonico + QLatin1Char('/') + resto)).toUtf8();
     const QString impronta =
         QString::fromLatin1(QCryptographicHash::hash(chiave, QCryptographicHash::Sha1).toHex().left(12));
     return QDir::temp().filePath(QStringLiteral("velmorin-%1.lock").arg(impronta));
@@ -158,9 +169,7 @@ void ApriArchivio()
         db.chiudi();
         throw DbError(ErrNonArchivio, QStringLiteral("Il file non è un archivio di VELMORIN."));
     }
-    const int versione = db.valore(QStringLiteral("PRAGMA user_version")).toInt();
-    if (versione > 0 && versione < VersioneSchema())
-        AggiornaSchema(db);
+    AggiornaArchivioAperto(db);
 }
 
 QString MessaggioArchivioNonApribile(const DbError &e)

@@ -38,8 +38,13 @@ bool archivioScrivibile(const QString &percorso)
 QString CartellaDatiUtente()
 {
     // $XDG_DATA_HOME or ~/.local/share, with the program's own name in lower case as every
-    // other program there has it
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velmorin");
+    // other program there has it. A relative XDG_DATA_HOME is not a place (it would move with the
+    // current folder, a "~" in it is no home): such a value counts as unset, as the XDG base
+    // directory rules say.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QStringLiteral("/velmorin"));
 }
 
 QString CartellaDatiInstallati(const QString &cartellaProgramma)

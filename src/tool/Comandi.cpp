@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "archive/Archivio.h"
 #include "archive/Database.h"
 #include "platform/FileUscita.h"
 #include "platform/Impostazioni.h"
@@ -35,6 +36,8 @@ int ConArchivio(Contesto &ctx, const QString &archivio, const std::function<int(
     try {
         Database db;
         db.apri(archivio, impostazioni::passwordArchivio());
+        // an archive of an older version is brought up to date, as the program does on opening
+        AggiornaArchivioAperto(db);
         return lavoro(db);
     } catch (const DbError &e) {
         ctx.err << "Errore: " << e.codice() << ' ' << e.descrizione() << Qt::endl;

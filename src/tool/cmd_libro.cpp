@@ -1,4 +1,5 @@
-// The QSO book from the command line: its entries as an ADIF file for logging programs.
+// The QSO book from the command line: its entries as an ADIF file for logging programs. --dal and
+// --al are the dates of QSO_DATE, in UTC.
 #include <QDate>
 
 #include "archive/Database.h"
@@ -9,7 +10,7 @@
 namespace vel::tool {
 namespace {
 
-const char *const UsoEsportaAdif = "esporta-adif ARCHIVIO OUT.adi [--dal gg/mm/aaaa] [--al gg/mm/aaaa]";
+const char *const UsoEsportaAdif = "esporta-adif ARCHIVIO OUT.adi [--dal gg/mm/aaaa] [--al gg/mm/aaaa]   (date UTC)";
 
 int uso(Contesto &ctx, const QString &motivo = QString()) { return Uso(ctx, UsoEsportaAdif, motivo); }
 
@@ -34,10 +35,11 @@ int esportaAdif(Contesto &ctx)
     if (const int rifiuto = RifiutaUscita(ctx, uscita, {archivio}))
         return rifiuto;
     return ConArchivio(ctx, archivio, [&](Database &db) {
-        const QVector<VoceAdif> voci = VociAdif(db, dal.isValid() ? QDateTime(dal, QTime(0, 0)) : QDateTime(),
-                                                al.isValid() ? QDateTime(al, QTime(23, 59, 59)) : QDateTime());
+        const QVector<VoceAdif> voci = VociAdifDelleDate(db, dal, al);
+        const QString operatore = LeggiUtente(db);
         QString errore;
-        if (!ScriviFileAdif(uscita, TestoAdif(voci, QDateTime::currentDateTime(), LeggiUtente(db)), &errore)) {
+        if (!ScriviFileAdif(uscita, TestoAdif(voci, QDateTime::currentDateTime(), operatore, LocatorOperatore(db, operatore)),
+                            &errore)) {
             ctx.err << "Non posso scrivere " << uscita << ": " << errore << Qt::endl;
             return 1;
         }

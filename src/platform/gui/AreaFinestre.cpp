@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <utility>
 
@@ -87,6 +88,11 @@ protected:
                 break;
             case QEvent::WindowStateChange:
                 m_icone = true;
+                m_iconeDavanti = m_iconeDavanti || s->isMinimized();
+                // a window back from its icon comes in front of the icons
+                if (!s->isMinimized() && (static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized)
+                    && !m_ripristinate.contains(s))
+                    m_ripristinate << s;
                 pianifica();
                 break;
             default:
@@ -122,7 +128,10 @@ private:
             if (s)
                 PortaNellArea(s);
         if (std::exchange(m_icone, false))
-            DisponiIcone(m_area);
+            DisponiIcone(m_area, std::exchange(m_iconeDavanti, false));
+        for (const QPointer<QMdiSubWindow> &s : std::exchange(m_ripristinate, {}))
+            if (s && !s->isMinimized())
+                s->raise();
         m_seguite.removeAll(nullptr);
         if (m_dopo)
             m_dopo();
@@ -133,7 +142,9 @@ private:
     std::function<void()> m_dopo;
     QList<QPointer<QMdiSubWindow>> m_seguite;
     QList<QPointer<QMdiSubWindow>> m_daSistemare;
+    QList<QPointer<QMdiSubWindow>> m_ripristinate;   // back from their icons since the last round
     bool m_icone = false;
+    bool m_iconeDavanti = false;   // a window was minimized: its icon shows in front
     bool m_pianificato = false;
 };
 
@@ -182,9 +193,14 @@ void PortaNellArea(QMdiSubWindow *sotto)
         sotto->move(x, y);
 }
 
-int DisponiIcone(QMdiArea *area)
+int DisponiIcone(QMdiArea *area, bool davanti)
 {
-    return inFila(finestre(area, true), AreaVisibile(area), Qt::Horizontal);
+    const QList<QMdiSubWindow *> icone = finestre(area, true);
+    const int altezza = inFila(icone, AreaVisibile(area), Qt::Horizontal);
+    if (davanti)
+        for (QMdiSubWindow *s : icone)
+            s->raise();
+    return altezza;
 }
 
 void AffiancaFinestre(QMdiArea *area, Qt::Orientation verso)

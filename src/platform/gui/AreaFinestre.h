@@ -27,8 +27,9 @@ QRect AreaVisibile(const QMdiArea *area);
 void PortaNellArea(QMdiSubWindow *sotto);
 
 // Every minimized window at a place of its own, in rows from the bottom left corner, in the
-// order they were opened. Returns the height the rows take.
-int DisponiIcone(QMdiArea *area);
+// order they were opened, and (davanti) in front of the other windows. Returns the height the
+// rows take.
+int DisponiIcone(QMdiArea *area, bool davanti = true);
 // Tiles the windows that are not minimized over the area above the icons: one above the other
 // (Qt::Vertical, each as wide as the area) or side by side (Qt::Horizontal, each as tall). The
 // windows of a fixed shape keep their size, in a band along the bottom (one above the other) or
@@ -41,9 +42,10 @@ void AffiancaFinestre(QMdiArea *area, Qt::Orientation verso);
 void SovrapponiFinestre(QMdiArea *area);
 
 // Watches the area: a child window that opens or changes size is brought inside the visible
-// area, and whenever a window is minimized or the area changes size the icons are arranged
-// again. dopo runs after each of these (the main window sends its background back under the
-// child windows there).
+// area, and whenever a window is minimized or restored or the area changes size the icons are
+// arranged again: in front of the other windows when one more was minimized, behind a window
+// just restored. dopo runs after each of these (the main window sends its background back under
+// the child windows there).
 void SorvegliaArea(QMdiArea *area, std::function<void()> dopo = {});
 
 } // namespace vel::gui

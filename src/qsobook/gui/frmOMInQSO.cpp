@@ -1,11 +1,13 @@
 #include "qsobook/gui/frmOMInQSO.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -53,6 +55,8 @@ public:
             return QStringLiteral("IND.");
         if (c == QLatin1String("EMAIL"))
             return QStringLiteral("E-MAIL");
+        if (c == QLatin1String("BANDA") || c == QLatin1String("MODO") || c == QLatin1String("RST"))
+            return c;
         return didascalia(c);
     }
 };
@@ -78,6 +82,11 @@ frmOMInQSO::frmOMInQSO(const QDateTime &apertura, QWidget *parent) : QWidget(par
 {
     setObjectName(QStringLiteral("frmOMInQSO"));
     creaControlli();
+    try {
+        impostaDatiQSO(m_libro.ultimiDati());
+    } catch (const DbError &e) {
+        MostraErroreMotore(e);
+    }
     ImpostaDidascalia(this, LibroQSO::Didascalia(m_libro.apertura()));
     aggiornaPulsanti();
 }
@@ -100,6 +109,37 @@ void frmOMInQSO::creaControlli()
     connect(Text1, &QLineEdit::returnPressed, this, &frmOMInQSO::AggiungiNominativo);
     riga->addWidget(lblNominativo);
     riga->addWidget(Text1);
+    // band, mode and report: small boxes, each as wide as its longest value
+    const auto casella = [this, riga](const QString &etichetta, QWidget *w) {
+        auto *l = new QLabel(etichetta);
+        l->setBuddy(w);
+        riga->addSpacing(8);
+        riga->addWidget(l);
+        riga->addWidget(w);
+    };
+    const auto elenco = [](const QString &nome, const QStringList &voci) {
+        auto *c = new QComboBox;
+        c->setObjectName(nome);
+        c->addItem(QString());
+        c->addItems(voci);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMaxVisibleItems(16);
+        return c;
+    };
+    cmbBanda = elenco(QStringLiteral("cmbBanda"), BandeLibro());
+    cmbBanda->setToolTip(QStringLiteral("Banda del QSO"));
+    casella(QStringLiteral("Banda : "), cmbBanda);
+    cmbModo = elenco(QStringLiteral("cmbModo"), ModiLibro());
+    cmbModo->setToolTip(QStringLiteral("Modo del QSO"));
+    casella(QStringLiteral("Modo : "), cmbModo);
+    txtRst = new QLineEdit;
+    txtRst->setObjectName(QStringLiteral("txtRst"));
+    txtRst->setToolTip(QStringLiteral("Rapporto inviato (59, 599, -10...)"));
+    txtRst->setMaxLength(LunghezzaMassimaRst);
+    txtRst->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9A-Za-z]*")), txtRst));
+    txtRst->setMaximumWidth(txtRst->fontMetrics().horizontalAdvance(QString(LunghezzaMassimaRst + 1, QLatin1Char('W'))));
+    connect(txtRst, &QLineEdit::returnPressed, this, &frmOMInQSO::AggiungiNominativo);
+    casella(QStringLiteral("RST : "), txtRst);
     riga->addStretch(1);
     layout->addLayout(riga);
 
@@ -216,15 +256,15 @@ void frmOMInQSO::AggiungiNominativo()
             Text1->clear();
             impostaAttesa(true);
             QPointer<frmOMInQSO> libro(this);
-            connect(f, &frmDettaglio::finished, f, [libro, periodo = m_libro, nominativo]() mutable {
+            connect(f, &frmDettaglio::finished, f, [libro, periodo = m_libro, nominativo, dati = datiQSO()]() mutable {
                 if (libro) {
                     libro->m_dettaglio = nullptr;
                     libro->impostaAttesa(false);
-                    libro->registra(nominativo);
+                    libro->registra(nominativo, dati);
                     return;
                 }
                 try {
-                    periodo.registra(nominativo, AdessoLibro());
+                    periodo.registra(nominativo, AdessoLibro(), dati);
                 } catch (const DbError &e) {
                     if (!ApplicazioneInChiusura())
                         MostraErroreMotore(e);
@@ -233,13 +273,13 @@ void frmOMInQSO::AggiungiNominativo()
             return;
         }
     }
-    registra(nominativo);
+    registra(nominativo, datiQSO());
 }
 
-void frmOMInQSO::registra(const QString &nominativo)
+void frmOMInQSO::registra(const QString &nominativo, const DatiQSO &dati)
 {
     try {
-        m_libro.registra(nominativo, AdessoLibro());
+        m_libro.registra(nominativo, AdessoLibro(), dati);
     } catch (const DbError &e) {
         if (!ApplicazioneInChiusura())
             MostraErroreMotore(e);
@@ -279,6 +319,7 @@ void frmOMInQSO::AggiornaElenco()
     const int colonnaData = m_sorgente->rs()->fieldIndex(QStringLiteral("Data"));
     if (colonnaData >= 0)
         DBGrid1->setColumnHidden(colonnaData, true);
+    mostraColonneQSO();
     if (primaVolta) {
         const QFontMetrics fm = DBGrid1->fontMetrics();
         for (int c = 0; c < modello->columnCount(); ++c) {
@@ -290,12 +331,54 @@ void frmOMInQSO::AggiornaElenco()
             // a callsign in its portable form is longer than the callbook's
             if (modello->campo(c).compare(QLatin1String("NOMINATIVO"), Qt::CaseInsensitive) == 0)
                 testo = fm.horizontalAdvance(QString(LunghezzaMassimaNominativo, QLatin1Char('M'))) * 3 / 4;
+            // band, mode and report: as wide as their longest value
+            const QString campo = modello->campo(c);
+            if (campo == QLatin1String("Banda") || campo == QLatin1String("Modo") || campo == QLatin1String("RST")) {
+                const QStringList valori = campo == QLatin1String("Banda") ? BandeLibro()
+                    : campo == QLatin1String("Modo")                       ? ModiLibro()
+                                                                           : QStringList{QString(LunghezzaMassimaRst, QLatin1Char('9'))};
+                testo = 0;
+                for (const QString &v : valori)
+                    testo = qMax(testo, fm.horizontalAdvance(v) + 12);
+            }
             const int intestazione = fm.horizontalAdvance(modello->headerData(c, Qt::Horizontal).toString()) + 16;
             DBGrid1->setColumnWidth(c, qMax(testo, intestazione));
         }
     }
     selezionaRigaCorrente();
     aggiornaPulsanti();
+}
+
+// Band, mode and report right after the callsign, shown only when an entry listed has one.
+void frmOMInQSO::mostraColonneQSO()
+{
+    Recordset *rs = m_sorgente->rs();
+    const int dopo = rs->fieldIndex(QStringLiteral("NOMINATIVO"));
+    int posizione = DBGrid1->horizontalHeader()->visualIndex(dopo) + 1;
+    for (const char *nome : {"Banda", "Modo", "RST"}) {
+        const int c = rs->fieldIndex(QLatin1String(nome));
+        if (c < 0)
+            continue;
+        bool valori = false;
+        for (int r = 0; r < rs->recordCount() && !valori; ++r)
+            valori = !rs->valoreInRiga(r, c).toString().isEmpty();
+        DBGrid1->setColumnHidden(c, !valori);
+        if (dopo >= 0) {
+            const int visuale = DBGrid1->horizontalHeader()->visualIndex(c);
+            if (visuale != posizione)
+                DBGrid1->horizontalHeader()->moveSection(visuale, posizione);
+            ++posizione;
+        }
+    }
+}
+
+DatiQSO frmOMInQSO::datiQSO() const { return {cmbBanda->currentText(), cmbModo->currentText(), txtRst->text()}; }
+
+void frmOMInQSO::impostaDatiQSO(const DatiQSO &dati)
+{
+    cmbBanda->setCurrentIndex(qMax(0, cmbBanda->findText(NormalizzaBanda(dati.banda))));
+    cmbModo->setCurrentIndex(qMax(0, cmbModo->findText(NormalizzaModo(dati.modo))));
+    txtRst->setText(NormalizzaRst(dati.rst));
 }
 
 void frmOMInQSO::EliminaNominativo()
@@ -340,10 +423,11 @@ void frmOMInQSO::EsportaAdif()
     if (m_inAttesa)
         return;
     QVector<VoceAdif> voci;
-    QString operatore;
+    QString operatore, locator;
     try {
         voci = VociAdif(dbArchivio(), m_libro.istanteApertura());
         operatore = LeggiUtente(dbArchivio());
+        locator = LocatorOperatore(dbArchivio(), operatore);
     } catch (const DbError &e) {
         MostraErroreMotore(e);
         return;
@@ -359,7 +443,7 @@ void frmOMInQSO::EsportaAdif()
     if (file.isEmpty())
         return;
     QString errore;
-    if (!ScriviFileAdif(file, TestoAdif(voci, QDateTime::currentDateTime(), operatore), &errore)) {
+    if (!ScriviFileAdif(file, TestoAdif(voci, QDateTime::currentDateTime(), operatore, locator), &errore)) {
         MsgBox(QStringLiteral("Non posso scrivere il file ") + QDir::toNativeSeparators(file) + QStringLiteral(":\r")
                    + errore,
                vbExclamation);
@@ -383,6 +467,8 @@ void frmOMInQSO::aggiornaPulsanti()
 {
     const bool righe = m_sorgente && m_sorgente->valida() && m_sorgente->rs()->recordCount() > 0;
     Text1->setEnabled(!m_inAttesa);
+    for (QWidget *w : {static_cast<QWidget *>(cmbBanda), static_cast<QWidget *>(cmbModo), static_cast<QWidget *>(txtRst)})
+        w->setEnabled(!m_inAttesa);
     cmdCommand[0]->setEnabled(!m_inAttesa);
     for (int i = 1; i < 5; ++i)
         cmdCommand[i]->setEnabled(righe && !m_inAttesa);

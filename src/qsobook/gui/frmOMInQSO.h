@@ -5,7 +5,9 @@
 // can be added to it on the spot: the book then waits for its own detail window (its box and
 // buttons disabled meanwhile) and records the callsign when that window is finished, however it
 // finishes, even when the book was closed meanwhile. Text that is no callsign is told and
-// recorded nowhere.
+// recorded nowhere. Three small boxes after the callsign give the band, the mode and the report
+// sent of the QSO; they keep their values from one entry to the next and open with those of the
+// book's last entry. Their columns show in the listing only when an entry listed has them.
 //
 // One instance; opening it again after it was closed starts a new period.
 #include <QDateTime>
@@ -16,6 +18,7 @@
 
 #include "qsobook/LibroQSO.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +62,12 @@ public:
     // ---- controls ----------------------------------------------------------------------------
     QLabel *lblNominativo = nullptr;
     QLineEdit *Text1 = nullptr;
+    QComboBox *cmbBanda = nullptr;
+    QComboBox *cmbModo = nullptr;
+    QLineEdit *txtRst = nullptr;
+    // Band, mode and report as the boxes give them now.
+    DatiQSO datiQSO() const;
+    void impostaDatiQSO(const DatiQSO &dati);
     QTableView *DBGrid1 = nullptr;
     ModelloRecordset *modello = nullptr;
     QWidget *picButtons = nullptr;
@@ -72,7 +81,8 @@ protected:
 private:
     void creaControlli();
     // Records the callsign (duplicate check, insertion) and shows the listing.
-    void registra(const QString &nominativo);
+    void registra(const QString &nominativo, const DatiQSO &dati);
+    void mostraColonneQSO();
     void impostaAttesa(bool attesa);
     void aggiornaPulsanti();
     void selezionaRigaCorrente();

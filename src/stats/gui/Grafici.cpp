@@ -154,16 +154,24 @@ GraficoBarre::Disegno GraficoBarre::disegno() const
         // the value above its bar, when it touches no value already written
         const QString valore = testoValore(b.valore);
         const double lv = fm.horizontalAdvance(valore);
-        const QRectF rv(barra.center().x() - lv / 2, barra.top() - fm.height() - 1, lv, fm.height());
-        if (rv.left() >= 0 && rv.right() <= width() && !sovrapposto(QPolygonF(rv), d.valori))
+        QRectF rv(barra.center().x() - lv / 2, barra.top() - fm.height() - 1, lv, fm.height());
+        // inside the chart at its ends
+        rv.moveLeft(std::clamp(rv.left(), 0.0, std::max(0.0, width() - lv)));
+        if (!sovrapposto(QPolygonF(rv), d.valori))
             d.valori << Testo{valore, QPolygonF(rv)};
         // the label under it, when it touches no label already written
         if (d.inclinate) {
-            const QString testo = fm.elidedText(b.etichetta, Qt::ElideRight, lunghezzaMax);
+            // ends under the bar's centre, rising from the left: no longer than the room on its
+            // left (the first ones of a narrow chart)
+            const double fine = x + passo / 2;
+            const double spazio = std::min(lunghezzaMax, (fine - fm.ascent() * 0.36) / 0.71 - 1);
+            const QString testo = fm.elidedText(b.etichetta, Qt::ElideRight, std::max(0.0, spazio));
+            // a name without one of its letters left says nothing
+            if (testo.isEmpty() || testo == QStringLiteral("…"))
+                continue;
             const double lt = fm.horizontalAdvance(testo);
-            // ends under the bar's centre, rising from the left
             QTransform t;
-            t.translate(x + passo / 2, base + 4);
+            t.translate(fine, base + 4);
             t.rotate(-45);
             const QPolygonF riquadro = t.map(QPolygonF(QRectF(-lt, fm.ascent() / 2 - fm.ascent(), lt, fm.height())));
             if (!sovrapposto(riquadro, d.etichette))
