@@ -177,6 +177,7 @@ private slots:
     // a text box.
     void listaSvuotataNelFrattempo()
     {
+        rispostaInputDiProva = nullptr;
         Domanda q;
         q.titolo = QStringLiteral("Ricerca per CAP");
         q.maxChar = 5;

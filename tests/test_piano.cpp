@@ -172,7 +172,32 @@ private slots:
             {}, QStringLiteral("VELMORIN.rowid"));
         QVERIFY(ordinata);
         QCOMPARE(*ordinata, QStringLiteral("SELECT rowid FROM VELMORIN WHERE COGNOME LIKE '%A%' ORDER BY +(TEL) DESC, "
-                                           "+(CAP), VELMORIN.rowid LIMIT 5"));
+                                           "+(CAP), VELMORIN.rowid DESC LIMIT 5"));
+    }
+
+    // A sort by the first terms of the grouping becomes a sort by the whole grouping, nothing else.
+    void ordinePerTuttoIlRaggruppamento_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("parte") << "SELECT A, B FROM T GROUP BY A, B ORDER BY A;" << "SELECT A, B FROM T GROUP BY A, B ORDER BY A, B";
+        QTest::newRow("parte ASC, HAVING, LIMIT")
+            << "SELECT a, b FROM T GROUP BY T.a, b HAVING count(*) > 1 ORDER BY t.A asc LIMIT 3"
+            << "SELECT a, b FROM T GROUP BY T.a, b HAVING count(*) > 1 ORDER BY T.a, b LIMIT 3";
+        QTest::newRow("tutto") << "SELECT A, B FROM T GROUP BY A, B ORDER BY A, B" << "SELECT A, B FROM T GROUP BY A, B ORDER BY A, B";
+        QTest::newRow("discendente") << "SELECT A, B FROM T GROUP BY A, B ORDER BY A DESC" << "SELECT A, B FROM T GROUP BY A, B ORDER BY A DESC";
+        QTest::newRow("altro termine") << "SELECT A, B FROM T GROUP BY A, B ORDER BY B" << "SELECT A, B FROM T GROUP BY A, B ORDER BY B";
+        QTest::newRow("senza GROUP BY") << "SELECT A FROM T ORDER BY A" << "SELECT A FROM T ORDER BY A";
+        QTest::newRow("in una sottoquery") << "SELECT * FROM (SELECT A, B FROM T GROUP BY A, B) ORDER BY A"
+                                           << "SELECT * FROM (SELECT A, B FROM T GROUP BY A, B) ORDER BY A";
+        QTest::newRow("unione") << "SELECT A, B FROM T GROUP BY A, B UNION SELECT A, B FROM U ORDER BY A"
+                                << "SELECT A, B FROM T GROUP BY A, B UNION SELECT A, B FROM U ORDER BY A";
+    }
+    void ordinePerTuttoIlRaggruppamento()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, atteso);
+        QCOMPARE(OrdinePerTuttoIlRaggruppamento(sql).remove(QLatin1Char(';')), atteso);
     }
 
     // The question dialog's lists of postcodes and of locators, each with its towns, and the
@@ -188,10 +213,10 @@ private slots:
     void listeDellaDomandaDaIndice()
     {
         QFETCH(int, campo);
-        const QString sql = Database::inSqlite(RigheCampi().at(campo).queryLista, Dialetto::Jet);
+        const QString sql = SqlLista(RigheCampi().at(campo).queryLista);
         const QString piano = PianoQuery(dbArchivio(), sql).join(QLatin1Char('\n'));
-        QVERIFY2(piano.contains(QLatin1String("COVERING INDEX")), qPrintable(piano));
-        QVERIFY2(!piano.contains(QLatin1String("TEMP B-TREE")), qPrintable(piano));
+        QVERIFY2(piano.contains(QLatin1String("COVERING INDEX")), qPrintable(sql + QLatin1Char('\n') + piano));
+        QVERIFY2(!piano.contains(QLatin1String("TEMP B-TREE")), qPrintable(sql + QLatin1Char('\n') + piano));
         QVERIFY(RigheCampi().at(campo).listaAlBisogno);
         QVERIFY(ListaHaRighe(dbArchivio(), RigheCampi().at(campo).queryLista));
     }

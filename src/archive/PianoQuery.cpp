@@ -15,6 +15,48 @@ bool numero(const QString &testo)
     return ok;
 }
 
+struct ColonnaIndice {
+    QString nome, collazione;
+    bool discendente = false;
+};
+struct IndiceScorso {
+    QString tabella;   // the name or alias the plan reads the table by
+    std::vector<ColonnaIndice> colonne;   // empty: unknown (an expression, or no such index)
+};
+
+// The index a step of the plan walks from end to end, with its key columns in order.
+IndiceScorso indiceScorso(Database &db, const QStringList &piano)
+{
+    static const QRegularExpression scansione(
+        QStringLiteral("^SCAN (?:TABLE )?(\\S+)(?: AS (\\S+))? USING INDEX (\\S+)"));
+    static const QRegularExpression nomeSemplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    IndiceScorso indice;
+    for (const QString &passo : piano) {
+        const QRegularExpressionMatch m = scansione.match(passo);
+        if (!m.hasMatch())
+            continue;
+        indice.tabella = m.captured(2).isEmpty() ? m.captured(1) : m.captured(2);
+        const QString nome = m.captured(3);
+        if (!nomeSemplice.match(nome).hasMatch() || !nomeSemplice.match(indice.tabella).hasMatch())
+            return {};
+        try {
+            // the name comes from the engine's own plan and is checked above; a pragma takes no parameter
+            Statement st = db.prepara(QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(nome));
+            while (st.passo()) {
+                if (st.colonna(5).toInt() == 0)
+                    break;   // past the key columns
+                if (st.colonna(1).toInt() < 0)
+                    return {};   // an expression
+                indice.colonne.push_back({st.colonna(2).toString(), st.colonna(4).toString(), st.colonna(3).toInt() != 0});
+            }
+        } catch (const DbError &) {
+            return {};
+        }
+        return indice;
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<SegnoSql> SegniInCima(const QString &s)
@@ -80,6 +122,72 @@ bool ScorreIndiceLeggendoTabella(const QStringList &piano)
     return false;
 }
 
+namespace {
+
+// The terms of a clause, from the token after its keywords to `fine`, split at the top-level commas.
+QStringList terminiTra(const QString &testo, const std::vector<SegnoSql> &segni, size_t primo, size_t ultimo, int inizio,
+                       int fine)
+{
+    QStringList termini;
+    int da = inizio;
+    for (size_t k = primo; k <= ultimo; ++k) {
+        const bool virgola = k < ultimo && segni[k].parola.isEmpty();
+        if (k < ultimo && !virgola)
+            continue;
+        const int a = virgola ? segni[k].inizio : fine;
+        termini << testo.mid(da, a - da).simplified();
+        da = a + 1;
+    }
+    return termini;
+}
+
+} // namespace
+
+QString OrdinePerTuttoIlRaggruppamento(const QString &sql)
+{
+    QString testo = sql.trimmed();
+    while (testo.endsWith(QLatin1Char(';')))
+        testo = testo.chopped(1).trimmed();
+    const std::vector<SegnoSql> segni = SegniInCima(testo);
+    if (segni.empty() || segni.front().parola != QLatin1String("SELECT"))
+        return sql;
+    size_t gruppo = segni.size(), avere = segni.size(), ordine = segni.size(), limite = segni.size();
+    for (size_t k = 1; k < segni.size(); ++k) {
+        const QString &w = segni[k].parola;
+        const bool by = k + 1 < segni.size() && segni[k + 1].parola == QLatin1String("BY");
+        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT"))
+            return sql;
+        if (w == QLatin1String("GROUP") && by)
+            gruppo = k;
+        else if (w == QLatin1String("HAVING"))
+            avere = k;
+        else if (w == QLatin1String("ORDER") && by)
+            ordine = k;
+        else if (w == QLatin1String("LIMIT"))
+            limite = k;
+    }
+    if (gruppo == segni.size() || ordine == segni.size() || ordine < gruppo || (limite < segni.size() && limite < ordine))
+        return sql;
+    const size_t fineGruppo = avere < ordine && avere > gruppo ? avere : ordine;
+    const QStringList raggruppati = terminiTra(testo, segni, gruppo + 2, fineGruppo, segni[gruppo + 1].fine,
+                                               segni[fineGruppo].inizio);
+    const int fineOrdine = limite < segni.size() ? segni[limite].inizio : static_cast<int>(testo.size());
+    QStringList ordinati = terminiTra(testo, segni, ordine + 2, limite, segni[ordine + 1].fine, fineOrdine);
+    if (ordinati.size() >= raggruppati.size())
+        return sql;
+    for (int i = 0; i < ordinati.size(); ++i) {
+        QString termine = ordinati.at(i);
+        if (termine.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive))
+            termine.chop(4);
+        if (termine.isEmpty() || termine.compare(raggruppati.at(i), Qt::CaseInsensitive) != 0)
+            return sql;
+    }
+    QString nuovo = testo.left(segni[ordine + 1].fine) + QLatin1Char(' ') + raggruppati.join(QStringLiteral(", "));
+    if (limite < segni.size())
+        nuovo += QLatin1Char(' ') + testo.mid(segni[limite].inizio);
+    return nuovo;
+}
+
 std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, const QVariantList &parametri,
                                           const QString &chiave)
 {
@@ -104,8 +212,10 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
     }
     if (dove == segni.size() || ordine == segni.size() || ordine < dove)
         return std::nullopt;
+    QStringList piano;
     try {
-        if (!ScorreIndiceLeggendoTabella(PianoQuery(db, testo, parametri)))
+        piano = PianoQuery(db, testo, parametri);
+        if (!ScorreIndiceLeggendoTabella(piano))
             return std::nullopt;
     } catch (const DbError &) {
         return std::nullopt;   // the statement itself fails: its own run reports it
@@ -116,7 +226,7 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
     const int fineTermini = limite < segni.size() ? segni[limite].inizio : static_cast<int>(testo.size());
     QStringList termini;
     int da = inizioTermini;
-    bool discendente = false;
+    bool discendente = false, primoDiscendente = false;
     for (size_t k = ordine + 2; k <= limite; ++k) {
         const bool virgola = k < limite && segni[k].parola.isEmpty();
         if (k < limite && !virgola)
@@ -138,12 +248,27 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
         }
         if (termine.isEmpty() || numero(termine))
             return std::nullopt;
+        if (termini.isEmpty())
+            primoDiscendente = discendente;
         termini << QStringLiteral("+(") + termine + QLatin1Char(')') + direzione;
         da = a + 1;
     }
     if (termini.isEmpty())
         return std::nullopt;
-    termini << chiave + (discendente ? QStringLiteral(" DESC") : QString());
+    // Equal values came in the order of the walked index's further columns, then of the row id,
+    // all read backwards when the walk went backwards: the same terms follow the ones written.
+    bool indietro = discendente;
+    const IndiceScorso indice = indiceScorso(db, piano);
+    if (!indice.colonne.empty()) {
+        indietro = primoDiscendente != indice.colonne.front().discendente;
+        for (size_t c = static_cast<size_t>(termini.size()); c < indice.colonne.size(); ++c) {
+            const ColonnaIndice &col = indice.colonne[c];
+            termini << QStringLiteral("+(%1.\"%2\" COLLATE %3)%4")
+                           .arg(indice.tabella, col.nome, col.collazione,
+                                col.discendente != indietro ? QStringLiteral(" DESC") : QString());
+        }
+    }
+    termini << chiave + (indietro ? QStringLiteral(" DESC") : QString());
     QString nuovo = testo.left(inizioTermini) + QLatin1Char(' ') + termini.join(QStringLiteral(", "));
     if (limite < segni.size())
         nuovo += QLatin1Char(' ') + testo.mid(segni[limite].inizio);

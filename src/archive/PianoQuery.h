@@ -45,4 +45,11 @@ bool ScorreIndiceLeggendoTabella(const QStringList &piano);
 std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, const QVariantList &parametri,
                                           const QString &chiave);
 
+// A SELECT (SQLite dialect) whose ORDER BY names, ascending, the first terms of its GROUP BY, ordered
+// by the whole GROUP BY instead: the groups already come in that order when an index serves the
+// GROUP BY, and the engine then drops the sort, which it does not do for a part of it (the
+// postcodes with their towns: a sort of every group before the first row). Equal values of the
+// terms written came in the order of the remaining terms anyway. Otherwise the statement as it is.
+QString OrdinePerTuttoIlRaggruppamento(const QString &sql);
+
 } // namespace vel

@@ -37,8 +37,11 @@ EsitoCap CercaCap(Database &db, const QString &cap, const QString &citta, const 
     if (!vuoti[0] && !vuoti[1] && !vuoti[2])
         return e;
     e.eseguita = true;
+    // the oldest record with that postcode, as its own index gave it before the postcodes were
+    // indexed with their towns
     auto rs = db.apriRecordset(
-        QStringLiteral("SELECT VELMORIN.CITTA, VELMORIN.PR, VELMORIN.QRA From VELMORIN WHERE CAP = ?;"), {cap});
+        QStringLiteral("SELECT VELMORIN.CITTA, VELMORIN.PR, VELMORIN.QRA From VELMORIN WHERE CAP = ? ORDER BY VELMORIN.rowid;"),
+        {cap}, Dialetto::SQLite);
     if (rs->eof())
         return e;   // all three emptied
     e.citta = vuoti[0] ? rs->text(0) : citta;

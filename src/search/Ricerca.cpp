@@ -141,9 +141,14 @@ Matrice RecordsetInMatrice(Recordset &rs)
     return rs.getRows(rs.recordCount());
 }
 
+QString SqlLista(const QString &queryLista)
+{
+    return OrdinePerTuttoIlRaggruppamento(Database::inSqlite(queryLista, Dialetto::Jet));
+}
+
 std::optional<Matrice> MatriceLista(Database &db, const QString &queryLista)
 {
-    const std::unique_ptr<Recordset> rs = db.apriRecordset(queryLista);
+    const std::unique_ptr<Recordset> rs = db.apriRecordset(SqlLista(queryLista), {}, Dialetto::SQLite);
     if (rs->recordCount() == 0)
         return std::nullopt;
     return RecordsetInMatrice(*rs);
@@ -151,7 +156,7 @@ std::optional<Matrice> MatriceLista(Database &db, const QString &queryLista)
 
 bool ListaHaRighe(Database &db, const QString &queryLista)
 {
-    QString sql = Database::inSqlite(queryLista, Dialetto::Jet).trimmed();
+    QString sql = SqlLista(queryLista).trimmed();
     while (sql.endsWith(QLatin1Char(';')))
         sql = sql.chopped(1).trimmed();
     // The lists group rows in the order of an index: the first group comes without reading the rest.

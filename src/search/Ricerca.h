@@ -87,6 +87,9 @@ Ricerca RicercaPerCategoria(int indice);
 // Every row of the recordset, from the first, as a matrix [column][row].
 Matrice RecordsetInMatrice(Recordset &rs);
 // The rows of a list query as a matrix; nullopt when the query gives no row (no list then).
+// A pick list's statement as the engine runs it (ordered by its whole grouping, see
+// OrdinePerTuttoIlRaggruppamento).
+QString SqlLista(const QString &queryLista);
 std::optional<Matrice> MatriceLista(Database &db, const QString &queryLista);
 // Whether a list query gives any row, without building the list (its first row only).
 bool ListaHaRighe(Database &db, const QString &queryLista);
