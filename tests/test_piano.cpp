@@ -114,6 +114,30 @@ private slots:
         QCOMPARE(righe, nominativi(scritta, q.parametri));
     }
 
+    // On one table the filter's ids come first, then the order's index alone: the rows of the
+    // statement as written, in its order, equal values included; a read limit keeps the first ones.
+    void filtroPoiIndice()
+    {
+        const QueryParametrica q = composta({PrimaCategoria, QStringLiteral("COGNOME"), QStringLiteral("*A*"), QStringLiteral("TEL")});
+        const auto rs = dbArchivio().apriRecordset(q.sql, q.parametri);
+        QVERIFY2(rs->sqlChiavi().contains(QLatin1String(".rowid IN (")), qPrintable(rs->sqlChiavi()));
+        QStringList righe;
+        for (int i = 0; i < rs->recordCount(); ++i)
+            righe << rs->valoreInRiga(i, 0).toString();
+        const QStringList attese = nominativi(Database::inSqlite(q.sql, Dialetto::Jet), q.parametri);
+        QVERIFY(attese.size() > 100);
+        QCOMPARE(righe, attese);
+        // the one-statement form gives them too
+        QCOMPARE(righe.size(), nominativi(QStringLiteral("SELECT NOMINATIVO FROM VELMORIN WHERE rowid IN (") + rs->sqlChiavi()
+                                              + QLatin1Char(')'), q.parametri).size());
+
+        const auto primi = dbArchivio().apriRecordset(q.sql, q.parametri, Dialetto::Jet, LimiteLettura{5, 0});
+        QCOMPARE(primi->recordCount(), 5);
+        QVERIFY(primi->troncato());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(primi->valoreInRiga(i, 0).toString(), attese.at(i));
+    }
+
     // The grid's own result with no filter keeps the index walk: it reads the index alone.
     void elencoGeneraleLeggeSoloLIndice_data()
     {

@@ -1,6 +1,7 @@
 #include "archive/PianoQuery.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "archive/Database.h"
@@ -142,6 +143,98 @@ QStringList terminiTra(const QString &testo, const std::vector<SegnoSql> &segni,
 }
 
 } // namespace
+
+std::optional<DuePassi> FiltroPoiIndice(Database &db, const QString &sql, const QVariantList &parametri,
+                                        const QString &chiave, const QString &tabella)
+{
+    QString testo = sql.trimmed();
+    while (testo.endsWith(QLatin1Char(';')))
+        testo = testo.chopped(1).trimmed();
+    const std::vector<SegnoSql> segni = SegniInCima(testo);
+    if (segni.empty() || segni.front().parola != QLatin1String("SELECT"))
+        return std::nullopt;
+    size_t dove = segni.size(), ordine = segni.size();
+    for (size_t k = 1; k < segni.size(); ++k) {
+        const QString &w = segni[k].parola;
+        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT")
+            || w == QLatin1String("GROUP") || w == QLatin1String("HAVING") || w == QLatin1String("LIMIT")
+            || w == QLatin1String("JOIN") || (segni[k].parola.isEmpty() && dove == segni.size()))
+            return std::nullopt;   // a LIMIT, more than one table, or more than the keys
+        if (w == QLatin1String("WHERE") && dove == segni.size())
+            dove = k;
+        else if (w == QLatin1String("ORDER") && k + 1 < segni.size() && segni[k + 1].parola == QLatin1String("BY"))
+            ordine = k;
+    }
+    if (dove == segni.size() || ordine == segni.size() || ordine < dove)
+        return std::nullopt;
+    const QString termini = testo.mid(segni[ordine + 1].fine).trimmed();
+    // the order's terms take no parameter: the second pass has none
+    for (const QChar c : termini)
+        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$'))
+            return std::nullopt;
+    DuePassi d;
+    d.filtro = testo.left(segni[ordine].inizio).trimmed();
+    d.ordine = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(chiave, tabella, termini);
+    d.comeUnaQuery = QStringLiteral("SELECT %1 FROM %2 WHERE +%1 IN (%3) ORDER BY %4").arg(chiave, tabella, d.filtro, termini);
+    try {
+        if (!ScorreIndiceLeggendoTabella(PianoQuery(db, testo, parametri)))
+            return std::nullopt;
+        // the second pass reads an index alone, already in order
+        const QStringList piano = PianoQuery(db, d.ordine);
+        if (piano.size() != 1 || !piano.front().contains(QLatin1String(" USING COVERING INDEX ")))
+            return std::nullopt;
+        db.prepara(d.filtro);
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+std::vector<qint64> ChiaviInDuePassi(Database &db, const DuePassi &passi, const QVariantList &parametri, int limite,
+                                     bool *troncato)
+{
+    // the ids the filter keeps, as a set of bits (row ids are small and dense in a callbook) or,
+    // past 64 million, as a sorted list
+    std::vector<qint64> trovati;
+    {
+        Statement st = db.prepara(passi.filtro);
+        st.lega(parametri);
+        while (st.passo())
+            trovati.push_back(st.intero(0));
+    }
+    if (troncato)
+        *troncato = false;
+    std::vector<qint64> chiavi;
+    if (trovati.empty())
+        return chiavi;
+    const auto [minimo, massimo] = std::minmax_element(trovati.begin(), trovati.end());
+    const bool bit = *minimo >= 0 && *massimo < (qint64(1) << 26);
+    std::vector<bool> insieme;
+    if (bit) {
+        insieme.assign(static_cast<size_t>(*massimo) + 1, false);
+        for (const qint64 k : trovati)
+            insieme[static_cast<size_t>(k)] = true;
+    } else {
+        std::sort(trovati.begin(), trovati.end());
+    }
+    const size_t quanti = trovati.size();
+    chiavi.reserve(quanti);
+    Statement st = db.prepara(passi.ordine);
+    while (st.passo() && chiavi.size() < quanti) {
+        const qint64 k = st.intero(0);
+        const bool preso = bit ? k >= 0 && k < static_cast<qint64>(insieme.size()) && insieme[static_cast<size_t>(k)]
+                               : std::binary_search(trovati.begin(), trovati.end(), k);
+        if (!preso)
+            continue;
+        if (limite > 0 && static_cast<int>(chiavi.size()) >= limite) {
+            if (troncato)
+                *troncato = true;
+            break;
+        }
+        chiavi.push_back(k);
+    }
+    return chiavi;
+}
 
 QString OrdinePerTuttoIlRaggruppamento(const QString &sql)
 {

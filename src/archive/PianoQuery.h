@@ -45,6 +45,27 @@ bool ScorreIndiceLeggendoTabella(const QStringList &piano);
 std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, const QVariantList &parametri,
                                           const QString &chiave);
 
+// Another way to the same rows in the same order, for a SELECT of one table's row ids ("SELECT
+// chiave FROM tabella WHERE ... ORDER BY ...", SQLite dialect) whose plan walks an index reading the
+// table at each entry: first the row ids the WHERE keeps (`filtro`, any order, the statement's
+// parameters), then the whole table in the order of that index read from the index alone
+// (`ordine`, no parameters), keeping the ids the first pass found. Both passes together cost a
+// pass of the filter and one of the index, however many rows the filter keeps, where sorting them
+// costs more than both when they are most of the table; the order is the index walk's own, equal
+// values included. `comeUnaQuery` is the same as one statement (slower: the engine looks each id up
+// in a list). nullopt when the statement does not walk such an index, has a LIMIT, orders by
+// something the index alone cannot give, or a pass does not prepare.
+struct DuePassi {
+    QString filtro, ordine, comeUnaQuery;
+};
+std::optional<DuePassi> FiltroPoiIndice(Database &db, const QString &sql, const QVariantList &parametri,
+                                        const QString &chiave, const QString &tabella);
+
+// The row ids of DuePassi in their order; at most `limite` of them when `limite` > 0 (`troncato` then
+// tells whether there were more).
+std::vector<qint64> ChiaviInDuePassi(Database &db, const DuePassi &passi, const QVariantList &parametri,
+                                     int limite = 0, bool *troncato = nullptr);
+
 // A SELECT (SQLite dialect) whose ORDER BY names, ascending, the first terms of its GROUP BY, ordered
 // by the whole GROUP BY instead: the groups already come in that order when an index serves the
 // GROUP BY, and the engine then drops the sort, which it does not do for a part of it (the

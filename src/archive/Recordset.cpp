@@ -249,17 +249,33 @@ void Recordset::apri()
         // The keyset asks for the row ids only; ORDER BY a column number or an alias of the
         // select list needs the list itself, with the row id after it.
         std::unique_ptr<Statement> chiavi;
+        std::optional<DuePassi> passi;
         int colonnaChiave = 0;
         if (!ordinaPerNumero(p.resto)) {
             try {
                 m_sqlChiavi = QStringLiteral("SELECT %1.rowid FROM %2 %3").arg(m_daLettura, p.da, p.resto);
-                // an order the planner would serve by walking an index and reading the table at
-                // every entry: the rows the WHERE finds, sorted
-                if (const auto ordinata = OrdinaDopoIlFiltro(*m_db, m_sqlChiavi, m_parametri, m_daLettura + QStringLiteral(".rowid")))
+                // An order the planner would serve by walking an index and reading the table at
+                // every entry: on one table, the ids the WHERE keeps, then the index alone in its
+                // order; otherwise the rows the WHERE finds, sorted.
+                const QString chiave = m_daLettura + QStringLiteral(".rowid");
+                if (m_daLettura == p.da)
+                    passi = FiltroPoiIndice(*m_db, m_sqlChiavi, m_parametri, chiave, p.da);
+                if (passi)
+                    m_sqlChiavi = passi->comeUnaQuery;
+                else if (const auto ordinata = OrdinaDopoIlFiltro(*m_db, m_sqlChiavi, m_parametri, chiave))
                     m_sqlChiavi = *ordinata;
-                chiavi = std::make_unique<Statement>(m_db->prepara(m_sqlChiavi));
+                if (!passi)
+                    chiavi = std::make_unique<Statement>(m_db->prepara(m_sqlChiavi));
             } catch (const DbError &) {
+                passi.reset();
             }
+        }
+        if (passi) {
+            m_chiavi = ChiaviInDuePassi(*m_db, *passi, m_parametri, m_limite.righe, &m_troncato);
+            m_pos = 0;
+            m_eliminato = false;
+            m_modo = NessunaModifica;
+            return;
         }
         if (!chiavi) {
             m_sqlChiavi = QStringLiteral("SELECT %2, %1.rowid AS velmorin_chiave FROM %4 %3").arg(m_daLettura, p.lista, p.resto, p.da);
