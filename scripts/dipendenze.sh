@@ -1,6 +1,6 @@
 # Debian packages the build, the program and the tests need. Sourced by run.sh and test.sh.
 PACCHETTI=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev
   libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
