@@ -58,7 +58,43 @@ IndiceScorso indiceScorso(Database &db, const QStringList &piano)
     return {};
 }
 
+// The name a term of ORDER BY names when it is a bare column ("T.A", "[A]", "\"A\""), else empty.
+QString colonnaDelTermine(QString termine)
+{
+    termine = termine.trimmed();
+    const int punto = static_cast<int>(termine.lastIndexOf(QLatin1Char('.')));
+    if (punto >= 0)
+        termine = termine.mid(punto + 1);
+    if (termine.size() >= 2
+        && ((termine.front() == QLatin1Char('[') && termine.back() == QLatin1Char(']'))
+            || (termine.front() == QLatin1Char('"') && termine.back() == QLatin1Char('"'))
+            || (termine.front() == QLatin1Char('`') && termine.back() == QLatin1Char('`'))))
+        termine = termine.mid(1, termine.size() - 2);
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return nome.match(termine).hasMatch() ? termine : QString();
+}
+
 } // namespace
+
+// Whether the select list (between SELECT and FROM) is plain: no DISTINCT, no alias (with or
+// without AS), each item one expression word. An ORDER BY may name an alias, and +(term) would
+// no longer see it; DISTINCT keeps one row of equal values, which another order would change.
+bool ListaSemplice(const std::vector<SegnoSql> &segni)
+{
+    int parole = 0;
+    for (size_t k = 1; k < segni.size(); ++k) {
+        const QString &w = segni[k].parola;
+        if (w == QLatin1String("FROM"))
+            return true;
+        if (w == QLatin1String("DISTINCT") || w == QLatin1String("AS"))
+            return false;
+        if (w.isEmpty())
+            parole = 0;
+        else if (++parole > 1)
+            return false;
+    }
+    return true;
+}
 
 std::vector<SegnoSql> SegniInCima(const QString &s)
 {
@@ -165,7 +201,7 @@ std::optional<DuePassi> FiltroPoiIndice(Database &db, const QString &sql, const 
         else if (w == QLatin1String("ORDER") && k + 1 < segni.size() && segni[k + 1].parola == QLatin1String("BY"))
             ordine = k;
     }
-    if (dove == segni.size() || ordine == segni.size() || ordine < dove)
+    if (dove == segni.size() || ordine == segni.size() || ordine < dove || !ListaSemplice(segni))
         return std::nullopt;
     const QString termini = testo.mid(segni[ordine + 1].fine).trimmed();
     // the order's terms take no parameter: the second pass has none
@@ -303,7 +339,7 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
         else if (w == QLatin1String("LIMIT") && ordine < k)
             limite = k;
     }
-    if (dove == segni.size() || ordine == segni.size() || ordine < dove)
+    if (dove == segni.size() || ordine == segni.size() || ordine < dove || !ListaSemplice(segni))
         return std::nullopt;
     QStringList piano;
     try {
@@ -320,6 +356,7 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
     QStringList termini;
     int da = inizioTermini;
     bool discendente = false, primoDiscendente = false;
+    QStringList nomi;   // the column each term names, or empty
     for (size_t k = ordine + 2; k <= limite; ++k) {
         const bool virgola = k < limite && segni[k].parola.isEmpty();
         if (k < limite && !virgola)
@@ -343,6 +380,7 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
             return std::nullopt;
         if (termini.isEmpty())
             primoDiscendente = discendente;
+        nomi << colonnaDelTermine(termine);
         termini << QStringLiteral("+(") + termine + QLatin1Char(')') + direzione;
         da = a + 1;
     }
@@ -354,7 +392,14 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
     const IndiceScorso indice = indiceScorso(db, piano);
     if (!indice.colonne.empty()) {
         indietro = primoDiscendente != indice.colonne.front().discendente;
-        for (size_t c = static_cast<size_t>(termini.size()); c < indice.colonne.size(); ++c) {
+        // the index serves the leading terms that name its leading columns; the engine sorts any
+        // others keeping the walk's order among equal values
+        size_t serviti = 0;
+        while (serviti < indice.colonne.size() && serviti < static_cast<size_t>(nomi.size())
+               && nomi.at(static_cast<qsizetype>(serviti)).compare(indice.colonne[serviti].nome, Qt::CaseInsensitive) == 0)
+            ++serviti;
+        const size_t primo = serviti > 0 ? serviti : static_cast<size_t>(nomi.size());
+        for (size_t c = primo; c < indice.colonne.size(); ++c) {
             const ColonnaIndice &col = indice.colonne[c];
             termini << QStringLiteral("+(%1.\"%2\" COLLATE %3)%4")
                            .arg(indice.tabella, col.nome, col.collazione,

@@ -27,6 +27,10 @@ struct SegnoSql {
 };
 std::vector<SegnoSql> SegniInCima(const QString &sql);
 
+// Whether the select list of a SELECT's top-level words (SegniInCima) is plain: no DISTINCT, no
+// alias, one word an item. ORDER BY then names columns only.
+bool ListaSemplice(const std::vector<SegnoSql> &segni);
+
 // The plan of a statement (SQLite dialect) with those values bound: one line per step, the
 // engine's own words ("SCAN TABLE VELMORIN USING INDEX VELMORIN_TEL", "USE TEMP B-TREE FOR
 // ORDER BY"...).

@@ -197,6 +197,9 @@ void Recordset::apri()
     m_eliminazioniLette = m_db->fineEliminazioni();
     m_svuotamentiVisti = m_db->svuotamenti();
     m_primaTransazione.reset();
+    m_apertoInTransazione.reset();
+    if (m_db->inTransazione())
+        m_apertoInTransazione = m_db->fineTransazioni();
 
     // A table joined only to choose rows ("FROM VELMORIN INNER JOIN X ON ...") with every column
     // taken from the first table is a dynaset of that table too.
@@ -251,7 +254,8 @@ void Recordset::apri()
         std::unique_ptr<Statement> chiavi;
         std::optional<DuePassi> passi;
         int colonnaChiave = 0;
-        if (!ordinaPerNumero(p.resto)) {
+        // (an alias of the list, too: "SELECT B AS C ... ORDER BY C" orders by B)
+        if (!ordinaPerNumero(p.resto) && ListaSemplice(SegniInCima(sql))) {
             try {
                 m_sqlChiavi = QStringLiteral("SELECT %1.rowid FROM %2 %3").arg(m_daLettura, p.da, p.resto);
                 // An order the planner would serve by walking an index and reading the table at
@@ -368,6 +372,22 @@ void Recordset::sincronizza() const
     if (!m_db || !isUpdatable())
         return;
     m_db->verificaEliminazioni();
+    if (m_apertoInTransazione && *m_apertoInTransazione != m_db->fineTransazioni()) {
+        const bool annullata = m_db->annullataDopo(*m_apertoInTransazione);
+        m_apertoInTransazione.reset();
+        if (annullata) {
+            // read again, staying on the same row when it is still there
+            const bool suRiga = m_pos >= 0 && m_pos < static_cast<int>(m_chiavi.size());
+            const qint64 corrente = suRiga ? m_chiavi[static_cast<size_t>(m_pos)] : 0;
+            const_cast<Recordset *>(this)->apri();
+            if (suRiga) {
+                const auto it = std::find(m_chiavi.begin(), m_chiavi.end(), corrente);
+                if (it != m_chiavi.end())
+                    m_pos = static_cast<int>(it - m_chiavi.begin());
+            }
+            return;
+        }
+    }
     if (m_primaTransazione && m_primaTransazione->fineTransazioni != m_db->fineTransazioni()) {
         if (m_db->annullataDopo(m_primaTransazione->fineTransazioni))
             ripristina();
@@ -862,6 +882,7 @@ std::unique_ptr<Recordset> Recordset::openRecordset() const
     rs->m_eliminazioniLette = m_eliminazioniLette;
     rs->m_svuotamentiVisti = m_svuotamentiVisti;
     rs->m_primaTransazione = m_primaTransazione;
+    rs->m_apertoInTransazione = m_apertoInTransazione;
     rs->m_pos = 0;
     if (isUpdatable()) {
         rs->m_daLettura = m_daLettura;

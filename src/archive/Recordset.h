@@ -157,6 +157,9 @@ private:
         quint64 fineTransazioni = 0;   // Database::fineTransazioni() while the transaction was open
     };
     mutable std::optional<PrimaTransazione> m_primaTransazione;
+    // Opened inside a transaction (the value of fineTransazioni() then): should it roll back, the
+    // rows read were partly the transaction's own, so the result is read again.
+    mutable std::optional<quint64> m_apertoInTransazione;
     bool m_noMatch = false;
     LimiteLettura m_limite;
     bool m_troncato = false;
