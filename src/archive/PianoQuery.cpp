@@ -161,21 +161,59 @@ bool ScorreIndiceLeggendoTabella(const QStringList &piano)
 
 namespace {
 
-// The terms of a clause, from the token after its keywords to `fine`, split at the top-level commas.
-QStringList terminiTra(const QString &testo, const std::vector<SegnoSql> &segni, size_t primo, size_t ultimo, int inizio,
-                       int fine)
-{
-    QStringList termini;
-    int da = inizio;
-    for (size_t k = primo; k <= ultimo; ++k) {
-        const bool virgola = k < ultimo && segni[k].parola.isEmpty();
-        if (k < ultimo && !virgola)
-            continue;
-        const int a = virgola ? segni[k].inizio : fine;
-        termini << testo.mid(da, a - da).simplified();
-        da = a + 1;
+// A SELECT's clauses at its top level: where each starts among its words (segni.size() when absent).
+struct Clausole {
+    QString testo;   // the statement without blanks and semicolons at its end
+    std::vector<SegnoSql> segni;
+    size_t dove, gruppo, avere, ordine, limite;
+    bool composta = false;   // UNION, EXCEPT or INTERSECT
+    bool valida() const { return !segni.empty() && segni.front().parola == QLatin1String("SELECT"); }
+    bool manca(size_t k) const { return k == segni.size(); }
+    // The clause's terms from the word after its keywords to where the next clause starts, split at
+    // the top-level commas, trimmed.
+    QStringList termini(size_t clausola, size_t parole, size_t fine) const
+    {
+        QStringList out;
+        int da = segni[clausola + parole - 1].fine;
+        const int a = manca(fine) ? static_cast<int>(testo.size()) : segni[fine].inizio;
+        for (size_t k = clausola + parole; k <= fine && k <= segni.size(); ++k) {
+            const bool virgola = k < fine && segni[k].parola.isEmpty();
+            if (k < fine && !virgola)
+                continue;
+            const int finoA = virgola ? segni[k].inizio : a;
+            out << testo.mid(da, finoA - da).trimmed();
+            da = finoA + 1;
+        }
+        return out;
     }
-    return termini;
+};
+
+Clausole clausole(const QString &sql)
+{
+    Clausole c;
+    c.testo = sql.trimmed();
+    while (c.testo.endsWith(QLatin1Char(';')))
+        c.testo = c.testo.chopped(1).trimmed();
+    c.segni = SegniInCima(c.testo);
+    const size_t n = c.segni.size();
+    c.dove = c.gruppo = c.avere = c.ordine = c.limite = n;
+    for (size_t k = 1; k < n; ++k) {
+        const QString &w = c.segni[k].parola;
+        const bool by = k + 1 < n && c.segni[k + 1].parola == QLatin1String("BY");
+        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT"))
+            c.composta = true;
+        else if (w == QLatin1String("WHERE") && c.manca(c.dove))
+            c.dove = k;
+        else if (w == QLatin1String("GROUP") && by)
+            c.gruppo = k;
+        else if (w == QLatin1String("HAVING"))
+            c.avere = k;
+        else if (w == QLatin1String("ORDER") && by)
+            c.ordine = k;
+        else if (w == QLatin1String("LIMIT") && c.manca(c.limite))
+            c.limite = k;
+    }
+    return c;
 }
 
 } // namespace
@@ -183,30 +221,21 @@ QStringList terminiTra(const QString &testo, const std::vector<SegnoSql> &segni,
 std::optional<DuePassi> FiltroPoiIndice(Database &db, const QString &sql, const QVariantList &parametri,
                                         const QString &chiave, const QString &tabella)
 {
-    QString testo = sql.trimmed();
-    while (testo.endsWith(QLatin1Char(';')))
-        testo = testo.chopped(1).trimmed();
-    const std::vector<SegnoSql> segni = SegniInCima(testo);
-    if (segni.empty() || segni.front().parola != QLatin1String("SELECT"))
+    const Clausole c = clausole(sql);
+    const QString &testo = c.testo;
+    const std::vector<SegnoSql> &segni = c.segni;
+    if (!c.valida() || c.composta || !c.manca(c.gruppo) || !c.manca(c.avere) || !c.manca(c.limite) || c.manca(c.dove)
+        || c.manca(c.ordine) || c.ordine < c.dove || !ListaSemplice(segni))
         return std::nullopt;
-    size_t dove = segni.size(), ordine = segni.size();
-    for (size_t k = 1; k < segni.size(); ++k) {
-        const QString &w = segni[k].parola;
-        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT")
-            || w == QLatin1String("GROUP") || w == QLatin1String("HAVING") || w == QLatin1String("LIMIT")
-            || w == QLatin1String("JOIN") || (segni[k].parola.isEmpty() && dove == segni.size()))
-            return std::nullopt;   // a LIMIT, more than one table, or more than the keys
-        if (w == QLatin1String("WHERE") && dove == segni.size())
-            dove = k;
-        else if (w == QLatin1String("ORDER") && k + 1 < segni.size() && segni[k + 1].parola == QLatin1String("BY"))
-            ordine = k;
-    }
-    if (dove == segni.size() || ordine == segni.size() || ordine < dove || !ListaSemplice(segni))
-        return std::nullopt;
+    // the keys of one table only: no JOIN, no comma before the WHERE
+    for (size_t k = 1; k < c.dove; ++k)
+        if (segni[k].parola.isEmpty() || segni[k].parola == QLatin1String("JOIN"))
+            return std::nullopt;
+    const size_t ordine = c.ordine;
     const QString termini = testo.mid(segni[ordine + 1].fine).trimmed();
     // the order's terms take no parameter: the second pass has none
-    for (const QChar c : termini)
-        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$'))
+    for (const QChar ch : termini)
+        if (ch == QLatin1Char('?') || ch == QLatin1Char(':') || ch == QLatin1Char('@') || ch == QLatin1Char('$'))
             return std::nullopt;
     DuePassi d;
     d.filtro = testo.left(segni[ordine].inizio).trimmed();
@@ -274,72 +303,35 @@ std::vector<qint64> ChiaviInDuePassi(Database &db, const DuePassi &passi, const 
 
 QString OrdinePerTuttoIlRaggruppamento(const QString &sql)
 {
-    QString testo = sql.trimmed();
-    while (testo.endsWith(QLatin1Char(';')))
-        testo = testo.chopped(1).trimmed();
-    const std::vector<SegnoSql> segni = SegniInCima(testo);
-    if (segni.empty() || segni.front().parola != QLatin1String("SELECT"))
+    const Clausole c = clausole(sql);
+    if (!c.valida() || c.composta || c.manca(c.gruppo) || c.manca(c.ordine) || c.ordine < c.gruppo
+        || (!c.manca(c.limite) && c.limite < c.ordine))
         return sql;
-    size_t gruppo = segni.size(), avere = segni.size(), ordine = segni.size(), limite = segni.size();
-    for (size_t k = 1; k < segni.size(); ++k) {
-        const QString &w = segni[k].parola;
-        const bool by = k + 1 < segni.size() && segni[k + 1].parola == QLatin1String("BY");
-        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT"))
-            return sql;
-        if (w == QLatin1String("GROUP") && by)
-            gruppo = k;
-        else if (w == QLatin1String("HAVING"))
-            avere = k;
-        else if (w == QLatin1String("ORDER") && by)
-            ordine = k;
-        else if (w == QLatin1String("LIMIT"))
-            limite = k;
-    }
-    if (gruppo == segni.size() || ordine == segni.size() || ordine < gruppo || (limite < segni.size() && limite < ordine))
-        return sql;
-    const size_t fineGruppo = avere < ordine && avere > gruppo ? avere : ordine;
-    const QStringList raggruppati = terminiTra(testo, segni, gruppo + 2, fineGruppo, segni[gruppo + 1].fine,
-                                               segni[fineGruppo].inizio);
-    const int fineOrdine = limite < segni.size() ? segni[limite].inizio : static_cast<int>(testo.size());
-    QStringList ordinati = terminiTra(testo, segni, ordine + 2, limite, segni[ordine + 1].fine, fineOrdine);
+    const size_t fineGruppo = c.avere < c.ordine && c.avere > c.gruppo ? c.avere : c.ordine;
+    const QStringList raggruppati = c.termini(c.gruppo, 2, fineGruppo);
+    const QStringList ordinati = c.termini(c.ordine, 2, c.limite);
     if (ordinati.size() >= raggruppati.size())
         return sql;
     for (int i = 0; i < ordinati.size(); ++i) {
         QString termine = ordinati.at(i);
         if (termine.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive))
             termine.chop(4);
-        if (termine.isEmpty() || termine.compare(raggruppati.at(i), Qt::CaseInsensitive) != 0)
+        if (termine.isEmpty() || termine.simplified().compare(raggruppati.at(i).simplified(), Qt::CaseInsensitive) != 0)
             return sql;
     }
-    QString nuovo = testo.left(segni[ordine + 1].fine) + QLatin1Char(' ') + raggruppati.join(QStringLiteral(", "));
-    if (limite < segni.size())
-        nuovo += QLatin1Char(' ') + testo.mid(segni[limite].inizio);
+    QString nuovo = c.testo.left(c.segni[c.ordine + 1].fine) + QLatin1Char(' ') + raggruppati.join(QStringLiteral(", "));
+    if (!c.manca(c.limite))
+        nuovo += QLatin1Char(' ') + c.testo.mid(c.segni[c.limite].inizio);
     return nuovo;
 }
 
 std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, const QVariantList &parametri,
                                           const QString &chiave)
 {
-    QString testo = sql.trimmed();
-    while (testo.endsWith(QLatin1Char(';')))
-        testo = testo.chopped(1).trimmed();
-    const std::vector<SegnoSql> segni = SegniInCima(testo);
-    if (segni.empty() || segni.front().parola != QLatin1String("SELECT"))
-        return std::nullopt;
-    size_t dove = segni.size(), ordine = segni.size(), limite = segni.size();
-    for (size_t k = 1; k < segni.size(); ++k) {
-        const QString &w = segni[k].parola;
-        if (w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT")
-            || w == QLatin1String("GROUP") || w == QLatin1String("HAVING"))
-            return std::nullopt;
-        if (w == QLatin1String("WHERE") && dove == segni.size())
-            dove = k;
-        else if (w == QLatin1String("ORDER") && k + 1 < segni.size() && segni[k + 1].parola == QLatin1String("BY"))
-            ordine = k;
-        else if (w == QLatin1String("LIMIT") && ordine < k)
-            limite = k;
-    }
-    if (dove == segni.size() || ordine == segni.size() || ordine < dove || !ListaSemplice(segni))
+    const Clausole c = clausole(sql);
+    const QString &testo = c.testo;
+    if (!c.valida() || c.composta || !c.manca(c.gruppo) || !c.manca(c.avere) || c.manca(c.dove) || c.manca(c.ordine)
+        || c.ordine < c.dove || (!c.manca(c.limite) && c.limite < c.ordine) || !ListaSemplice(c.segni))
         return std::nullopt;
     QStringList piano;
     try {
@@ -350,19 +342,11 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
         return std::nullopt;   // the statement itself fails: its own run reports it
     }
 
-    // The ORDER BY terms, between "ORDER BY" and LIMIT (or the end), split at the commas.
-    const int inizioTermini = segni[ordine + 1].fine;
-    const int fineTermini = limite < segni.size() ? segni[limite].inizio : static_cast<int>(testo.size());
+    // The ORDER BY terms, between "ORDER BY" and LIMIT (or the end).
     QStringList termini;
-    int da = inizioTermini;
     bool discendente = false, primoDiscendente = false;
     QStringList nomi;   // the column each term names, or empty
-    for (size_t k = ordine + 2; k <= limite; ++k) {
-        const bool virgola = k < limite && segni[k].parola.isEmpty();
-        if (k < limite && !virgola)
-            continue;
-        const int a = virgola ? segni[k].inizio : fineTermini;
-        QString termine = testo.mid(da, a - da).trimmed();
+    for (QString termine : c.termini(c.ordine, 2, c.limite)) {
         // the direction is the term's last word
         discendente = false;
         QString direzione;
@@ -382,7 +366,6 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
             primoDiscendente = discendente;
         nomi << colonnaDelTermine(termine);
         termini << QStringLiteral("+(") + termine + QLatin1Char(')') + direzione;
-        da = a + 1;
     }
     if (termini.isEmpty())
         return std::nullopt;
@@ -407,9 +390,9 @@ std::optional<QString> OrdinaDopoIlFiltro(Database &db, const QString &sql, cons
         }
     }
     termini << chiave + (indietro ? QStringLiteral(" DESC") : QString());
-    QString nuovo = testo.left(inizioTermini) + QLatin1Char(' ') + termini.join(QStringLiteral(", "));
-    if (limite < segni.size())
-        nuovo += QLatin1Char(' ') + testo.mid(segni[limite].inizio);
+    QString nuovo = testo.left(c.segni[c.ordine + 1].fine) + QLatin1Char(' ') + termini.join(QStringLiteral(", "));
+    if (!c.manca(c.limite))
+        nuovo += QLatin1Char(' ') + testo.mid(c.segni[c.limite].inizio);
     try {
         db.prepara(nuovo);
     } catch (const DbError &) {
