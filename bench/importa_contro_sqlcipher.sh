@@ -2,7 +2,8 @@
 # The monthly import, `velmorin-tool importa ARCHIVE FOLDER`, against the sqlcipher shell applying
 # the same rows to the same archive in one transaction (`.import` of the update and of modem.dbf
 # as CSV, then set-based DELETE/INSERT/UPDATE), each as a whole process on a fresh copy of the
-# archive (hyperfine's --prepare copies it; the copy is not timed). The shell gets the page cache
+# archive (hyperfine's --prepare copies it and has the system write the copy out, so that neither
+# run's commit waits for that; the copy is not timed). The shell gets the page cache
 # the program gives itself (32 MB): with the shell's default of 2 MB the same statements take four
 # times as long.
 #
@@ -168,7 +169,7 @@ confronta() {
     rm -f "$LAVORO/tool.mdb" "$LAVORO/shell.mdb"
     echo "$caso: $(wc -l <"$LAVORO/tool.txt") righe uguali dopo l'importazione; carico: $(uptime | sed 's/.*load average: //')"
     hyperfine -N --runs "$RUNS" --export-json "$DATI/importa_$caso.json" \
-        --prepare "cp $originale $LAVORO/lavoro.mdb" \
+        --prepare "sh -c 'cp $originale $LAVORO/lavoro.mdb && sync'" \
         "$TOOL --impostazioni $LAVORO/velmorin.ini importa $LAVORO/lavoro.mdb $cartella/velm$mese" \
         "sqlcipher -batch -init $LAVORO/importa_$caso.sql $LAVORO/lavoro.mdb .quit"
     echo "carico alla fine: $(uptime | sed 's/.*load average: //')"

@@ -3,7 +3,7 @@ PACCHETTI=(
   cmake g++ make pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev
-  libsqlcipher-dev sqlcipher libshp-dev libarchive-dev
+  libsqlcipher-dev sqlcipher libssl-dev libshp-dev libarchive-dev
   libbenchmark-dev hyperfine
   fonts-dejavu-core xvfb xauth
   xdotool imagemagick poppler-utils

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/CifraturaPagine.h"
 #include "archive/JetSql.h"
 #include "archive/Recordset.h"
+#include "archive/ScrittureRaggruppate.h"
 
 namespace vel {
 
@@ -195,9 +197,10 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
     chiudi();
     if (!crea && !QFileInfo(percorso).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("File non trovato: %1").arg(percorso));
+    cifratura::Installa();
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFileInfo(percorso).absoluteFilePath().toUtf8().constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(QFileInfo(percorso).absoluteFilePath().toUtf8().constData(), &db, flags, scritture::NomeVfs());
     auto fallisci = [&](int codice, const QString &testo) {
         sqlite3_close(db);
         throw DbError(codice, testo);

@@ -222,6 +222,14 @@ QStringList triggerCallbook(Database &db)
     return nomi;
 }
 
+// The rows of the callbook, counted up to a limit: the choices below only ask whether it is larger
+// than a multiple of something, and counting a large callbook to the end reads a whole index.
+qint64 righeFinoA(Database &db, qint64 limite)
+{
+    return db.valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM VELMORIN LIMIT ?)"), {limite}, Dialetto::SQLite)
+        .toLongLong();
+}
+
 // What the triggers refuse: a callsign without a character other than a blank.
 bool nominativoVuoto(const QString &nominativo)
 {
@@ -296,8 +304,7 @@ void Importazione::ImportaAggiornamento(bool elenca)
     // Rebuilding the indexes pays when the update touches a good part of the callbook (about a
     // quarter, as measured); a small update keeps them.
     std::optional<SchemaSospeso> indici;
-    const qint64 righeArchivio = db.valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN")).toLongLong();
-    if (qint64(m_totale) * 4 >= righeArchivio)
+    if (qint64(m_totale) * 4 >= righeFinoA(db, qint64(m_totale) * 4 + 1))
         indici.emplace(db, "index", indiciNonUnivoci(db));
     SchemaSospeso trigger(db, "trigger", triggerCallbook(db));
 
@@ -381,7 +388,8 @@ void Importazione::ImportaAggiornamento(bool elenca)
     const qint64 conIndirizzo =
         db.valore(QStringLiteral("SELECT COUNT(*) FROM VELMORIN WHERE EMAIL IS NULL OR EMAIL > ''"), {}, Dialetto::SQLite)
             .toLongLong();
-    const QString email = conIndirizzo * 8 > righeArchivio ? QStringLiteral("+EMAIL") : QStringLiteral("EMAIL");
+    const QString email = conIndirizzo * 8 > righeFinoA(db, conIndirizzo * 8 + 1) ? QStringLiteral("+EMAIL")
+                                                                                   : QStringLiteral("EMAIL");
     db.esegui(QStringLiteral("UPDATE VELMORIN SET EMAIL = '' WHERE (%1 IS NULL OR %1 > '') "
                              "AND NOMINATIVO NOT IN (SELECT NOMINATIVO FROM temp.velmorin_email)").arg(email),
               {}, Dialetto::SQLite);
