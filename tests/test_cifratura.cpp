@@ -81,6 +81,26 @@ void contaScritture(bool conta)
     g_scritture = 0;
 }
 
+// The system's reads under the archive, counted.
+using Pread = ssize_t (*)(int, void *, size_t, off_t);
+Pread g_pread = nullptr, g_pread64 = nullptr;
+long g_letture = 0;
+ssize_t preadContata(int fd, void *b, size_t n, off_t o) { ++g_letture; return g_pread(fd, b, n, o); }
+ssize_t pread64Contata(int fd, void *b, size_t n, off_t o) { ++g_letture; return g_pread64(fd, b, n, o); }
+void contaLetture(bool conta)
+{
+    sqlite3_vfs *os = sqlite3_vfs_find("unix");
+    static const bool letti = [os] {
+        g_pread = reinterpret_cast<Pread>(os->xGetSystemCall(os, "pread"));
+        g_pread64 = reinterpret_cast<Pread>(os->xGetSystemCall(os, "pread64"));
+        return true;
+    }();
+    Q_UNUSED(letti);
+    os->xSetSystemCall(os, "pread", conta ? reinterpret_cast<sqlite3_syscall_ptr>(preadContata) : nullptr);
+    os->xSetSystemCall(os, "pread64", conta ? reinterpret_cast<sqlite3_syscall_ptr>(pread64Contata) : nullptr);
+    g_letture = 0;
+}
+
 // Changes every row of a copy of the model in one transaction (with a small page cache it spills
 // to the file before the commit).
 void scrivi(const QString &percorso, int pagine)
@@ -240,6 +260,41 @@ private slots:
         db.apri(percorso, Chiave);
         QCOMPARE(db.valore(QStringLiteral("PRAGMA integrity_check"), {}, Dialetto::SQLite).toString(), QStringLiteral("ok"));
         QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t WHERE b = 'y'"), {}, Dialetto::SQLite).toInt(), 2000);
+    }
+
+    // With a map asked for, pages are read from it, through writes that grow the file, a rollback
+    // and a truncation; without, from the file again.
+    void letturaDallaMappa()
+    {
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("a.mdb"));
+        Database db;
+        db.apri(percorso, Chiave, true);
+        creaTabella(db, 3000);
+        db.chiudi();
+        db.apri(percorso, Chiave);
+        db.esegui(QStringLiteral("PRAGMA mmap_size = 268435456"), {}, Dialetto::SQLite);
+        db.esegui(QStringLiteral("PRAGMA cache_size = 20"), {}, Dialetto::SQLite);   // every page read again
+        contaLetture(true);
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t WHERE b LIKE 'x%'"), {}, Dialetto::SQLite).toInt(), 3000);
+        const long dallaMappa = g_letture;
+        db.iniziaTransazione();
+        db.esegui(QStringLiteral("INSERT INTO t (a, b) SELECT a || 'n', b FROM t"), {}, Dialetto::SQLite);
+        db.annullaTransazione();
+        db.iniziaTransazione();
+        db.esegui(QStringLiteral("INSERT INTO t (a, b) SELECT a || 'n', 'copia' FROM t WHERE n <= 1000"), {}, Dialetto::SQLite);
+        db.confermaTransazione();
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t WHERE b = 'copia'"), {}, Dialetto::SQLite).toInt(), 1000);
+        db.esegui(QStringLiteral("DELETE FROM t WHERE n > 500"), {}, Dialetto::SQLite);
+        db.eseguiScript(QStringLiteral("VACUUM"));
+        QCOMPARE(db.valore(QStringLiteral("PRAGMA integrity_check"), {}, Dialetto::SQLite).toString(), QStringLiteral("ok"));
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t"), {}, Dialetto::SQLite).toInt(), 500);
+        db.esegui(QStringLiteral("PRAGMA mmap_size = 0"), {}, Dialetto::SQLite);
+        g_letture = 0;
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t WHERE b LIKE 'x%'"), {}, Dialetto::SQLite).toInt(), 500);
+        const long dalFile = g_letture;
+        contaLetture(false);
+        QVERIFY2(dallaMappa < 5 && dalFile > 20, qPrintable(QStringLiteral("%1 %2").arg(dallaMappa).arg(dalFile)));
     }
 
     // Two connections of the process on one archive: each sees what the other committed, and a

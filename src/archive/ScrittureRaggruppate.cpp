@@ -34,6 +34,8 @@ struct File {
     sqlite3_int64 inizio = 0;
     int usati = 0;
     bool giornale = false;
+    bool mappaChiesta = false;   // the connection asked for reads through a memory map
+    bool mappato = false;        // the system layer holds one
     sqlite3_file *sotto() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -125,6 +127,16 @@ int dopoSvuotato(sqlite3_file *pf, Operazione operazione)
 
 int leggi(sqlite3_file *pf, void *buf, int n, sqlite3_int64 pos)
 {
+    File *f = file(pf);
+    // The system layer reads from its map once it has one; the engine itself never asks it for
+    // one on an encrypted database.
+    if (f->mappaChiesta && !f->mappato && f->sotto()->pMethods->iVersion >= 3) {
+        void *p = nullptr;
+        if (f->sotto()->pMethods->xFetch(f->sotto(), 0, 1, &p) == SQLITE_OK && p) {
+            f->sotto()->pMethods->xUnfetch(f->sotto(), 0, p);
+            f->mappato = true;
+        }
+    }
     return dopoSvuotato(pf, [&](sqlite3_file *s) { return s->pMethods->xRead(s, buf, n, pos); });
 }
 
@@ -192,6 +204,11 @@ int controllaRiserva(sqlite3_file *pf, int *riservato)
 
 int controlloFile(sqlite3_file *pf, int op, void *arg)
 {
+    // a size of -1 only asks for the current one
+    if (op == SQLITE_FCNTL_MMAP_SIZE && arg && *static_cast<sqlite3_int64 *>(arg) >= 0 && !file(pf)->giornale) {
+        file(pf)->mappaChiesta = *static_cast<sqlite3_int64 *>(arg) > 0;
+        file(pf)->mappato = false;
+    }
     return dopoSvuotato(pf, [&](sqlite3_file *s) { return s->pMethods->xFileControl(s, op, arg); });
 }
 
@@ -216,6 +233,8 @@ int prendi(sqlite3_file *pf, sqlite3_int64 pos, int n, void **p)
 }
 int rendi(sqlite3_file *pf, sqlite3_int64 pos, void *p)
 {
+    if (!p)   // the map goes
+        file(pf)->mappato = false;
     return file(pf)->sotto()->pMethods->xUnfetch(file(pf)->sotto(), pos, p);
 }
 

@@ -12,6 +12,9 @@
 // write elsewhere, read, size, truncation, sync, lock, close, deletion). A process killed at any
 // moment leaves the files as an earlier moment of the same run would have; a sync finds
 // everything written.
+//
+// A connection that sets PRAGMA mmap_size has its pages read through the system layer's memory
+// map of the file (the engine never asks for one on an encrypted database, so the layer does).
 namespace vel::scritture {
 
 // The name of the layer to open connections with; registered on first use. Null if it could not be.

@@ -120,28 +120,34 @@ private:
 
 // A page cache of up to 256 MB while the import runs (the archive's own is 32 MB): an update
 // touches pages all over a large callbook, and a page that leaves the cache before the commit is
-// encrypted and written, then read and decrypted again when touched once more. The cache shrinks
-// back when the import ends, whatever the outcome.
+// encrypted and written, then read and decrypted again when touched once more. Pages are read
+// through a memory map of the archive meanwhile (one system call less a page: tens of thousands on
+// a large callbook). Both go back when the import ends, whatever the outcome.
 class CacheImportazione {
 public:
     explicit CacheImportazione(Database &db) : m_db(db)
     {
         m_precedente = db.valore(QStringLiteral("PRAGMA cache_size"), {}, Dialetto::SQLite).toLongLong();
+        m_mappaPrecedente = db.valore(QStringLiteral("PRAGMA mmap_size"), {}, Dialetto::SQLite).toLongLong();
         if (m_precedente < 0 && m_precedente > MassimaKb)
             db.esegui(QStringLiteral("PRAGMA cache_size = %1").arg(MassimaKb), {}, Dialetto::SQLite);
+        db.esegui(QStringLiteral("PRAGMA mmap_size = %1").arg(MassimaMappa), {}, Dialetto::SQLite);
     }
     ~CacheImportazione()
     {
         try {
             m_db.esegui(QStringLiteral("PRAGMA cache_size = %1").arg(m_precedente), {}, Dialetto::SQLite);
+            m_db.esegui(QStringLiteral("PRAGMA mmap_size = %1").arg(m_mappaPrecedente), {}, Dialetto::SQLite);
         } catch (const DbError &) {
         }
     }
 
 private:
     static constexpr qint64 MassimaKb = -262144;   // negative: KiB
+    static constexpr qint64 MassimaMappa = qint64(1) << 31;   // the engine caps it at its own limit
     Database &m_db;
     qint64 m_precedente = 0;
+    qint64 m_mappaPrecedente = 0;
 };
 
 class Comando {
