@@ -123,6 +123,25 @@ void scrivi(const QString &percorso, int pagine, const QString &pragma = {})
     db.confermaTransazione();
 }
 
+// The model archive of the writer's runs in dir, and the system writes of one whole run on a copy
+// of it (to spread kills or failures over them).
+long modelloEScritture(const QTemporaryDir &dir, int pagine, const QString &pragma = {})
+{
+    const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
+    {
+        Database db;
+        db.apri(modello, Chiave, true);
+        creaTabella(db, 9000);
+    }
+    const QString intero = dir.filePath(QStringLiteral("intero.mdb"));
+    QFile::copy(modello, intero);
+    contaScritture(true);
+    scrivi(intero, pagine, pragma);
+    const long scritture = g_scritture;
+    contaScritture(false);
+    return scritture;
+}
+
 } // namespace
 
 class TestCifratura : public QObject {
@@ -342,18 +361,8 @@ private slots:
         QFETCH(int, punti);
         QTemporaryDir dir;
         const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
-        {
-            Database db;
-            db.apri(modello, Chiave, true);
-            creaTabella(db, 9000);
-        }
-        // the whole run, once, to spread the kills over its writes
         const QString intero = dir.filePath(QStringLiteral("intero.mdb"));
-        QVERIFY(QFile::copy(modello, intero));
-        contaScritture(true);
-        scrivi(intero, pagine);
-        const long scritture = g_scritture;
-        contaScritture(false);
+        const long scritture = modelloEScritture(dir, pagine);
         QVERIFY(scritture > 20);
         {
             Database db;
@@ -411,17 +420,7 @@ private slots:
         QFETCH(QString, pragma);
         QTemporaryDir dir;
         const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
-        {
-            Database db;
-            db.apri(modello, Chiave, true);
-            creaTabella(db, 9000);
-        }
-        const QString intero = dir.filePath(QStringLiteral("intero.mdb"));
-        QVERIFY(QFile::copy(modello, intero));
-        contaScritture(true);
-        scrivi(intero, pagine, pragma);
-        const long scritture = g_scritture;
-        contaScritture(false);
+        const long scritture = modelloEScritture(dir, pagine, pragma);
         const int punti = 20;
         for (int parte = 0; parte <= punti; ++parte) {
             const long pienoDa = 1 + (scritture - 1) * parte / punti;
