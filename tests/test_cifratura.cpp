@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,17 +57,23 @@ void creaTabella(Database &db, int righe)
     db.confermaTransazione();
 }
 
-// The system's writes under the archive, counted; the process kills itself before the given one.
+// The system's writes under the archive, counted; the process kills itself before the given one,
+// or finds the disk full from the given one on.
 using Pwrite = ssize_t (*)(int, const void *, size_t, off_t);
 Pwrite g_pwrite = nullptr, g_pwrite64 = nullptr;
-long g_scritture = 0, g_uccidiA = -1;
-void contaScrittura()
+long g_scritture = 0, g_uccidiA = -1, g_pienoDa = -1;
+bool contaScrittura()
 {
     if (++g_scritture == g_uccidiA)
         raise(SIGKILL);
+    if (g_pienoDa > 0 && g_scritture >= g_pienoDa) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
 }
-ssize_t pwriteContata(int fd, const void *b, size_t n, off_t o) { contaScrittura(); return g_pwrite(fd, b, n, o); }
-ssize_t pwrite64Contata(int fd, const void *b, size_t n, off_t o) { contaScrittura(); return g_pwrite64(fd, b, n, o); }
+ssize_t pwriteContata(int fd, const void *b, size_t n, off_t o) { return contaScrittura() ? g_pwrite(fd, b, n, o) : -1; }
+ssize_t pwrite64Contata(int fd, const void *b, size_t n, off_t o) { return contaScrittura() ? g_pwrite64(fd, b, n, o) : -1; }
 void contaScritture(bool conta)
 {
     sqlite3_vfs *os = sqlite3_vfs_find("unix");
@@ -103,15 +110,36 @@ void contaLetture(bool conta)
 
 // Changes every row of a copy of the model in one transaction (with a small page cache it spills
 // to the file before the commit).
-void scrivi(const QString &percorso, int pagine)
+void scrivi(const QString &percorso, int pagine, const QString &pragma = {})
 {
     Database db;
     db.apri(percorso, Chiave);
     db.esegui(QStringLiteral("PRAGMA cache_size = %1").arg(pagine), {}, Dialetto::SQLite);
+    if (!pragma.isEmpty())
+        db.eseguiScript(pragma);
     db.iniziaTransazione();
     db.esegui(QStringLiteral("UPDATE t SET a = upper(a), b = 'nuovo'"), {}, Dialetto::SQLite);
     db.esegui(QStringLiteral("DELETE FROM t WHERE n % 3 = 0"), {}, Dialetto::SQLite);
     db.confermaTransazione();
+}
+
+// The model archive of the writer's runs in dir, and the system writes of one whole run on a copy
+// of it (to spread kills or failures over them).
+long modelloEScritture(const QTemporaryDir &dir, int pagine, const QString &pragma = {})
+{
+    const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
+    {
+        Database db;
+        db.apri(modello, Chiave, true);
+        creaTabella(db, 9000);
+    }
+    const QString intero = dir.filePath(QStringLiteral("intero.mdb"));
+    QFile::copy(modello, intero);
+    contaScritture(true);
+    scrivi(intero, pagine, pragma);
+    const long scritture = g_scritture;
+    contaScritture(false);
+    return scritture;
 }
 
 } // namespace
@@ -333,18 +361,8 @@ private slots:
         QFETCH(int, punti);
         QTemporaryDir dir;
         const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
-        {
-            Database db;
-            db.apri(modello, Chiave, true);
-            creaTabella(db, 9000);
-        }
-        // the whole run, once, to spread the kills over its writes
         const QString intero = dir.filePath(QStringLiteral("intero.mdb"));
-        QVERIFY(QFile::copy(modello, intero));
-        contaScritture(true);
-        scrivi(intero, pagine);
-        const long scritture = g_scritture;
-        contaScritture(false);
+        const long scritture = modelloEScritture(dir, pagine);
         QVERIFY(scritture > 20);
         {
             Database db;
@@ -383,6 +401,103 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("killed at write %1 of %2: %3 rows, %4 new").arg(uccidiA).arg(scritture).arg(righe).arg(nuove)));
         }
         qInfo() << scritture << "writes; rolled back" << ritornati << "committed" << interi;
+    }
+
+    // The disk full from any of the writer's system writes on: the transaction either fails and
+    // the archive is found as it was, or succeeds and is found whole; whatever the journal and
+    // sync settings (a file closed or deleted while bytes are still gathered must not lose them).
+    void discoPieno_data()
+    {
+        QTest::addColumn<int>("pagine");
+        QTest::addColumn<QString>("pragma");
+        QTest::newRow("delete") << 200 << QString();
+        QTest::newRow("delete, synchronous off, al commit") << 20000 << QStringLiteral("PRAGMA synchronous = OFF");
+        QTest::newRow("persist, synchronous off") << 200 << QStringLiteral("PRAGMA journal_mode = PERSIST; PRAGMA synchronous = OFF");
+    }
+    void discoPieno()
+    {
+        QFETCH(int, pagine);
+        QFETCH(QString, pragma);
+        QTemporaryDir dir;
+        const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
+        const long scritture = modelloEScritture(dir, pagine, pragma);
+        const int punti = 20;
+        for (int parte = 0; parte <= punti; ++parte) {
+            const long pienoDa = 1 + (scritture - 1) * parte / punti;
+            const QString percorso = dir.filePath(QStringLiteral("a%1.mdb").arg(parte));
+            QVERIFY(QFile::copy(modello, percorso));
+            contaScritture(true);
+            g_pienoDa = pienoDa;
+            bool riuscita = true;
+            try {
+                scrivi(percorso, pagine, pragma);
+            } catch (const DbError &) {
+                riuscita = false;
+            }
+            g_pienoDa = -1;
+            contaScritture(false);
+            Database db;
+            db.apri(percorso, Chiave);
+            QCOMPARE(db.valore(QStringLiteral("PRAGMA integrity_check"), {}, Dialetto::SQLite).toString(), QStringLiteral("ok"));
+            const int righe = db.valore(QStringLiteral("SELECT count(*) FROM t"), {}, Dialetto::SQLite).toInt();
+            const int nuove = db.valore(QStringLiteral("SELECT count(*) FROM t WHERE b = 'nuovo'"), {}, Dialetto::SQLite).toInt();
+            const bool vecchio = righe == 9000 && nuove == 0, nuovo = righe == 6000 && nuove == 6000;
+            QVERIFY2(riuscita ? nuovo : (vecchio || nuovo),
+                     qPrintable(QStringLiteral("full from write %1 of %2 (%3): %4 rows, %5 new")
+                                    .arg(pienoDa).arg(scritture).arg(riuscita ? "succeeded" : "failed").arg(righe).arg(nuove)));
+        }
+    }
+
+    // A connection's gathered bytes that the system refuses when another connection's operation
+    // writes them (the disk full) are not lost: neither a page of the database (here the last one
+    // appended, written out of a small cache) nor a journal record (the first of the transaction)
+    // that a rollback needs once pages were written over.
+    void scritturaRifiutataPerUnAltro_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<bool>("conferma");
+        QTest::addColumn<QString>("attesa");
+        QTest::newRow("pagina del database") << QStringLiteral("INSERT INTO t (a, b) VALUES ('lungo', zeroblob(200000))")
+                                             << QString() << true << QStringLiteral("4001 1000000");
+        QTest::newRow("record del giornale") << QStringLiteral("UPDATE t SET b = 'y' WHERE n = 1")
+                                             << QStringLiteral("UPDATE t SET a = a || 'z', b = 'y'") << false
+                                             << QStringLiteral("4000 800000");
+    }
+    void scritturaRifiutataPerUnAltro()
+    {
+        QFETCH(QString, prima);
+        QFETCH(QString, dopo);
+        QFETCH(bool, conferma);
+        QFETCH(QString, attesa);
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("a.mdb"));
+        Database a, b;
+        a.apri(percorso, Chiave, true);
+        creaTabella(a, 4000);
+        b.apri(percorso, Chiave);
+        a.esegui(QStringLiteral("PRAGMA cache_size = 10"), {}, Dialetto::SQLite);   // pages written before the commit
+        a.iniziaTransazione();
+        a.esegui(prima, {}, Dialetto::SQLite);
+        // the other connection's read writes the gathered bytes first, and the disk is full
+        contaScritture(true);
+        g_pienoDa = 1;
+        QVERIFY_THROWS_EXCEPTION(DbError, b.valore(QStringLiteral("SELECT count(*) FROM t"), {}, Dialetto::SQLite));
+        const long rifiutate = g_scritture;
+        g_pienoDa = -1;
+        contaScritture(false);
+        QVERIFY(rifiutate > 0);   // there were gathered bytes, refused
+        if (!dopo.isEmpty())
+            a.esegui(dopo, {}, Dialetto::SQLite);
+        if (conferma)
+            a.confermaTransazione();
+        else
+            a.annullaTransazione();
+        a.chiudi();
+        b.chiudi();
+        a.apri(percorso, Chiave);
+        QCOMPARE(a.valore(QStringLiteral("PRAGMA integrity_check"), {}, Dialetto::SQLite).toString(), QStringLiteral("ok"));
+        QCOMPARE(a.valore(QStringLiteral("SELECT count(*) || ' ' || sum(length(b)) FROM t"), {}, Dialetto::SQLite).toString(), attesa);
     }
 };
 

@@ -48,18 +48,24 @@ Contatori g_contatori;
 sqlite3_vfs *vfsSotto(sqlite3_vfs *v) { return static_cast<sqlite3_vfs *>(v->pAppData); }
 File *file(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
 
-// Under g_mutex: writes the group's gathered bytes.
+// Under g_mutex: writes the group's gathered bytes. Bytes the system refuses (a full disk) stay
+// gathered, and every later operation on the group fails until they are written: the engine may
+// learn of the failure from an operation whose outcome it ignores (closing the journal, a size
+// hint) or another connection may be the one to hear of it, and the journal must not go, nor the
+// writer go on, as if they had been written.
 int svuotaBloccato(Gruppo *g)
 {
     File *f = g ? g->inAttesa : nullptr;
     if (!f)
         return SQLITE_OK;
-    g->inAttesa = nullptr;
-    const int usati = f->usati;
-    f->usati = 0;
     if (f->giornale)
         ++g_contatori.scrittureGiornale;
-    return f->sotto()->pMethods->xWrite(f->sotto(), f->buffer, usati, f->inizio);
+    const int rc = f->sotto()->pMethods->xWrite(f->sotto(), f->buffer, f->usati, f->inizio);
+    if (rc == SQLITE_OK) {
+        g->inAttesa = nullptr;
+        f->usati = 0;
+    }
+    return rc;
 }
 
 // Before any operation but a gathered write.
@@ -83,16 +89,15 @@ std::string percorsoDi(const char *nome, bool *giornale)
 }
 
 // Before a file of a group is deleted or looked at by name.
-void svuotaPercorso(const char *nome)
+int svuotaPercorso(const char *nome)
 {
     if (!nome)
-        return;
+        return SQLITE_OK;
     bool giornale = false;
     const std::string percorso = percorsoDi(nome, &giornale);
     std::lock_guard<std::mutex> blocco(g_mutex);
     const auto it = g_gruppi.find(percorso);
-    if (it != g_gruppi.end())
-        svuotaBloccato(&it->second);
+    return it != g_gruppi.end() ? svuotaBloccato(&it->second) : SQLITE_OK;
 }
 
 int chiudi(sqlite3_file *pf)
@@ -104,6 +109,7 @@ int chiudi(sqlite3_file *pf)
         rc = rcChiusura;
     if (f->gruppo) {
         std::lock_guard<std::mutex> blocco(g_mutex);
+        // bytes the system refused go with their file, as if the process had stopped before them
         if (f->gruppo->inAttesa == f)
             f->gruppo->inAttesa = nullptr;
         if (--f->gruppo->aperti == 0)
@@ -285,13 +291,13 @@ int apri(sqlite3_vfs *vfs, const char *nome, sqlite3_file *pf, int flag, int *fl
 
 int elimina(sqlite3_vfs *v, const char *nome, int sync)
 {
-    svuotaPercorso(nome);
-    return vfsSotto(v)->xDelete(vfsSotto(v), nome, sync);
+    const int rc = svuotaPercorso(nome);
+    return rc != SQLITE_OK ? rc : vfsSotto(v)->xDelete(vfsSotto(v), nome, sync);
 }
 int accesso(sqlite3_vfs *v, const char *nome, int flag, int *esito)
 {
-    svuotaPercorso(nome);
-    return vfsSotto(v)->xAccess(vfsSotto(v), nome, flag, esito);
+    const int rc = svuotaPercorso(nome);
+    return rc != SQLITE_OK ? rc : vfsSotto(v)->xAccess(vfsSotto(v), nome, flag, esito);
 }
 int percorsoPieno(sqlite3_vfs *v, const char *nome, int n, char *out)
 {
