@@ -5,7 +5,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <cerrno>
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +227,36 @@ private slots:
         QVERIFY(cifratura::Casuali(reinterpret_cast<unsigned char *>(delPadre.data()), 16));
         QVERIFY(delFiglio != delPadre);
         QVERIFY(!visti.contains(delFiglio));
+    }
+
+    // A child forked while another thread is drawing bytes draws its own without waiting forever.
+    void casualiDopoUnForkInMezzo()
+    {
+        std::atomic<bool> fine{false};
+        std::thread altro([&] {
+            unsigned char iv[16];
+            while (!fine)
+                cifratura::Casuali(iv, sizeof iv);
+        });
+        bool tuttiFiniti = true;
+        for (int i = 0; i < 50 && tuttiFiniti; ++i) {
+            const pid_t figlio = fork();
+            if (figlio == 0) {
+                unsigned char iv[16];
+                _exit(cifratura::Casuali(iv, sizeof iv) ? 0 : 1);
+            }
+            int stato = -1;
+            for (int attese = 0; attese < 500 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
+                QThread::msleep(10);
+            if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+                kill(figlio, SIGKILL);
+                waitpid(figlio, nullptr, 0);
+                tuttiFiniti = false;
+            }
+        }
+        fine = true;
+        altro.join();
+        QVERIFY(tuttiFiniti);
     }
 
     // What the program writes the library's shell reads, and back; a wrong key is refused by both.

@@ -139,8 +139,15 @@ public:
         }
         return true;
     }
-    // In a forked child: what is left was drawn for the parent, which may use it too.
-    void scarta() { m_usati = sizeof m_buffer; }
+    // Around a fork the lock is held, so that the child starts with it free whatever another
+    // thread of the parent was doing; what is left was drawn for the parent, which may use it too.
+    void primaDelFork() { m_mutex.lock(); }
+    void dopoIlFork() { m_mutex.unlock(); }
+    void nelFiglio()
+    {
+        m_usati = sizeof m_buffer;
+        m_mutex.unlock();
+    }
 
 private:
     std::mutex m_mutex;
@@ -152,7 +159,8 @@ Generatore &generatore()
 {
     static Generatore *g = [] {
         auto *nuovo = new Generatore;
-        pthread_atfork(nullptr, nullptr, [] { generatore().scarta(); });
+        pthread_atfork([] { generatore().primaDelFork(); }, [] { generatore().dopoIlFork(); },
+                       [] { generatore().nelFiglio(); });
         return nuovo;
     }();
     return *g;

@@ -223,13 +223,15 @@ int caratteristiche(sqlite3_file *pf)
 {
     return file(pf)->sotto()->pMethods->xDeviceCharacteristics(file(pf)->sotto());
 }
+// A write-ahead log announces pages to other connections through its shared memory: what is
+// gathered is written first there too.
 int shmMappa(sqlite3_file *pf, int regione, int lato, int estendi, void volatile **p)
 {
-    return file(pf)->sotto()->pMethods->xShmMap(file(pf)->sotto(), regione, lato, estendi, p);
+    return dopoSvuotato(pf, [&](sqlite3_file *s) { return s->pMethods->xShmMap(s, regione, lato, estendi, p); });
 }
 int shmBlocca(sqlite3_file *pf, int offset, int n, int flag)
 {
-    return file(pf)->sotto()->pMethods->xShmLock(file(pf)->sotto(), offset, n, flag);
+    return dopoSvuotato(pf, [&](sqlite3_file *s) { return s->pMethods->xShmLock(s, offset, n, flag); });
 }
 void shmBarriera(sqlite3_file *pf) { file(pf)->sotto()->pMethods->xShmBarrier(file(pf)->sotto()); }
 int shmChiudi(sqlite3_file *pf, int elimina) { return file(pf)->sotto()->pMethods->xShmUnmap(file(pf)->sotto(), elimina); }
