@@ -59,6 +59,21 @@ void creaTabella(Database &db, int righe)
     db.confermaTransazione();
 }
 
+// Our version of a system call of the unix layer in place of the system's (under both names the
+// layer may use), or the system's back; the system's are read once, before any of ours.
+template <typename Chiamata>
+void sostituisci(const char *nome, const char *nome64, Chiamata nostra, Chiamata nostra64, Chiamata &originale,
+                 Chiamata &originale64, bool attiva)
+{
+    sqlite3_vfs *os = sqlite3_vfs_find("unix");
+    if (!originale && !originale64) {
+        originale = reinterpret_cast<Chiamata>(os->xGetSystemCall(os, nome));
+        originale64 = reinterpret_cast<Chiamata>(os->xGetSystemCall(os, nome64));
+    }
+    os->xSetSystemCall(os, nome, attiva ? reinterpret_cast<sqlite3_syscall_ptr>(nostra) : nullptr);
+    os->xSetSystemCall(os, nome64, attiva ? reinterpret_cast<sqlite3_syscall_ptr>(nostra64) : nullptr);
+}
+
 // The system's writes under the archive, counted; the process kills itself before the given one,
 // or finds the disk full from the given one on.
 using Pwrite = ssize_t (*)(int, const void *, size_t, off_t);
@@ -78,15 +93,7 @@ ssize_t pwriteContata(int fd, const void *b, size_t n, off_t o) { return contaSc
 ssize_t pwrite64Contata(int fd, const void *b, size_t n, off_t o) { return contaScrittura() ? g_pwrite64(fd, b, n, o) : -1; }
 void contaScritture(bool conta)
 {
-    sqlite3_vfs *os = sqlite3_vfs_find("unix");
-    static const bool letti = [os] {
-        g_pwrite = reinterpret_cast<Pwrite>(os->xGetSystemCall(os, "pwrite"));
-        g_pwrite64 = reinterpret_cast<Pwrite>(os->xGetSystemCall(os, "pwrite64"));
-        return true;
-    }();
-    Q_UNUSED(letti);
-    os->xSetSystemCall(os, "pwrite", conta ? reinterpret_cast<sqlite3_syscall_ptr>(pwriteContata) : nullptr);
-    os->xSetSystemCall(os, "pwrite64", conta ? reinterpret_cast<sqlite3_syscall_ptr>(pwrite64Contata) : nullptr);
+    sostituisci("pwrite", "pwrite64", pwriteContata, pwrite64Contata, g_pwrite, g_pwrite64, conta);
     g_scritture = 0;
 }
 
@@ -98,15 +105,7 @@ ssize_t preadContata(int fd, void *b, size_t n, off_t o) { ++g_letture; return g
 ssize_t pread64Contata(int fd, void *b, size_t n, off_t o) { ++g_letture; return g_pread64(fd, b, n, o); }
 void contaLetture(bool conta)
 {
-    sqlite3_vfs *os = sqlite3_vfs_find("unix");
-    static const bool letti = [os] {
-        g_pread = reinterpret_cast<Pread>(os->xGetSystemCall(os, "pread"));
-        g_pread64 = reinterpret_cast<Pread>(os->xGetSystemCall(os, "pread64"));
-        return true;
-    }();
-    Q_UNUSED(letti);
-    os->xSetSystemCall(os, "pread", conta ? reinterpret_cast<sqlite3_syscall_ptr>(preadContata) : nullptr);
-    os->xSetSystemCall(os, "pread64", conta ? reinterpret_cast<sqlite3_syscall_ptr>(pread64Contata) : nullptr);
+    sostituisci("pread", "pread64", preadContata, pread64Contata, g_pread, g_pread64, conta);
     g_letture = 0;
 }
 

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace vel::scritture {
 namespace {
@@ -260,6 +259,8 @@ int apri(sqlite3_vfs *vfs, const char *nome, sqlite3_file *pf, int flag, int *fl
     new (&f->percorso) std::string;
     f->gruppo = nullptr;
     f->giornale = false;
+    f->mappaChiesta = false;
+    f->mappato = false;
     f->buffer = nullptr;
     f->inizio = 0;
     f->usati = 0;
