@@ -5,15 +5,14 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <cerrno>
-#include <atomic>
 #include <csignal>
-#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "archive/CifraturaPagine.h"
 #include "archive/Database.h"
 #include "archive/ScrittureRaggruppate.h"
+#include "support/Supporto.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -231,31 +230,16 @@ private slots:
     // A child forked while another thread is drawing bytes draws its own without waiting forever.
     void casualiDopoUnForkInMezzo()
     {
-        std::atomic<bool> fine{false};
-        std::thread altro([&] {
-            unsigned char iv[16];
-            while (!fine)
-                cifratura::Casuali(iv, sizeof iv);
-        });
-        bool tuttiFiniti = true;
-        for (int i = 0; i < 50 && tuttiFiniti; ++i) {
-            const pid_t figlio = fork();
-            if (figlio == 0) {
+        QVERIFY(test::FigliDuranteUnThread(
+            50,
+            [] {
                 unsigned char iv[16];
-                _exit(cifratura::Casuali(iv, sizeof iv) ? 0 : 1);
-            }
-            int stato = -1;
-            for (int attese = 0; attese < 500 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
-                QThread::msleep(10);
-            if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
-                kill(figlio, SIGKILL);
-                waitpid(figlio, nullptr, 0);
-                tuttiFiniti = false;
-            }
-        }
-        fine = true;
-        altro.join();
-        QVERIFY(tuttiFiniti);
+                cifratura::Casuali(iv, sizeof iv);
+            },
+            [] {
+                unsigned char iv[16];
+                return cifratura::Casuali(iv, sizeof iv) ? 0 : 1;
+            }));
     }
 
     // What the program writes the library's shell reads, and back; a wrong key is refused by both.

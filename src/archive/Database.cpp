@@ -9,6 +9,7 @@
 
 #include "archive/CifraturaPagine.h"
 #include "archive/JetSql.h"
+#include "archive/MemoriaMotore.h"
 #include "archive/Recordset.h"
 #include "archive/ScrittureRaggruppate.h"
 
@@ -197,6 +198,7 @@ void Database::apri(const QString &percorso, const QString &chiave, bool crea)
     chiudi();
     if (!crea && !QFileInfo(percorso).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("File non trovato: %1").arg(percorso));
+    memoria::Installa();
     cifratura::Installa();
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);

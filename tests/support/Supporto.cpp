@@ -2,6 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Impostazioni.h"
 #include "archive/Archivio.h"
@@ -53,6 +61,32 @@ bool ScriviFile(const QString &percorso, const QByteArray &dati)
 {
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
+}
+
+bool FigliDuranteUnThread(int volte, const std::function<void()> &inThread, const std::function<int()> &nelFiglio)
+{
+    std::atomic<bool> fine{false};
+    std::thread altro([&] {
+        while (!fine)
+            inThread();
+    });
+    bool tuttiFiniti = true;
+    for (int i = 0; i < volte && tuttiFiniti; ++i) {
+        const pid_t figlio = fork();
+        if (figlio == 0)
+            _exit(nelFiglio());
+        int stato = -1;
+        for (int attese = 0; attese < 500 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
+            QThread::msleep(10);
+        if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+            kill(figlio, SIGKILL);
+            waitpid(figlio, nullptr, 0);
+            tuttiFiniti = false;
+        }
+    }
+    fine = true;
+    altro.join();
+    return tuttiFiniti;
 }
 
 } // namespace vel::test

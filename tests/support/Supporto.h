@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "platform/Messaggi.h"
@@ -39,5 +40,10 @@ private:
 // A whole file's bytes (empty when it cannot be read); a file written whole (false on failure).
 QByteArray LeggiFile(const QString &percorso);
 bool ScriviFile(const QString &percorso, const QByteArray &dati);
+
+// Forks `volte` children while another thread runs `inThread` over and over; each child runs
+// `nelFiglio` and exits with its result (0: good). True when every child ended well within 5 s
+// (one that hangs, e.g. on a lock the other thread held at the fork, is killed).
+bool FigliDuranteUnThread(int volte, const std::function<void()> &inThread, const std::function<int()> &nelFiglio);
 
 } // namespace vel::test

@@ -1,0 +1,290 @@
+#include "MemoriaMotore.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <pthread.h>
+#include <sys/mman.h>
+
+namespace vel::memoria {
+
+namespace {
+
+constexpr std::size_t Blocco = std::size_t(2) << 20;   // a huge page of x86-64 and arm64
+constexpr std::size_t TestaBlocco = 64;                 // the block's own bookkeeping, at its start
+constexpr std::size_t Granulo = 64;                     // slot sizes: multiples of this
+constexpr std::size_t MinimoLinee = 1024;               // totals above this...
+constexpr std::size_t MassimoLinee = 5120;              // ...up to this come from blocks
+constexpr std::size_t NumeroClassi = (MassimoLinee - MinimoLinee) / Granulo;
+constexpr std::size_t BlocchiSenzaHuge = 2;             // a size's first blocks keep small pages
+
+// Before every allocation: its size as the engine asked for it (rounded to 8) and where it comes
+// from. The engine only needs 8-byte alignment, which this keeps.
+struct Intestazione {
+    std::uint32_t dimensione;
+    std::uint32_t origine;
+};
+static_assert(sizeof(Intestazione) == 8);
+constexpr std::uint32_t DaMalloc = 0x4d414c4c;
+constexpr std::uint32_t DaBlocco = 0x424c4f43;
+
+struct Blocco_ {
+    Blocco_ *prec;
+    Blocco_ *succ;
+    void *liberi;             // freed slots, linked through their first word
+    std::uint32_t cima;       // offset of the first slot never handed out
+    std::uint32_t vivi;       // slots in use
+    std::uint16_t classe;
+    bool inLista;             // in its size's list of blocks with room
+};
+static_assert(sizeof(Blocco_) <= TestaBlocco);
+
+struct Classe {
+    Blocco_ *conPosto = nullptr;   // blocks with a free slot
+    std::size_t blocchi = 0;
+    std::size_t vuoti = 0;         // blocks with no slot in use (at most one is kept)
+};
+
+std::mutex g_mutex;
+std::array<Classe, NumeroClassi> g_classi;
+std::size_t g_mappati = 0;
+bool g_inUso = false;
+
+constexpr std::size_t arrotonda8(std::size_t n) { return (n + 7) & ~std::size_t(7); }
+constexpr std::size_t slotDellaClasse(std::size_t c) { return MinimoLinee + Granulo * (c + 1); }
+
+// The size class of a total (header included), or -1 for malloc.
+int classeDi(std::size_t totale)
+{
+    if (totale <= MinimoLinee || totale > MassimoLinee)
+        return -1;
+    return static_cast<int>((totale - MinimoLinee - 1) / Granulo);
+}
+
+void togli(Classe &k, Blocco_ *b)
+{
+    if (b->prec)
+        b->prec->succ = b->succ;
+    else
+        k.conPosto = b->succ;
+    if (b->succ)
+        b->succ->prec = b->prec;
+    b->prec = b->succ = nullptr;
+    b->inLista = false;
+}
+
+void metti(Classe &k, Blocco_ *b)
+{
+    b->prec = nullptr;
+    b->succ = k.conPosto;
+    if (k.conPosto)
+        k.conPosto->prec = b;
+    k.conPosto = b;
+    b->inLista = true;
+}
+
+// A new block, aligned to its size so that a slot finds its block by masking its address.
+Blocco_ *nuovoBlocco(Classe &k, std::size_t c)
+{
+    void *m = mmap(nullptr, 2 * Blocco, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return nullptr;
+    const auto inizio = reinterpret_cast<std::uintptr_t>(m);
+    const std::uintptr_t allineato = (inizio + Blocco - 1) & ~(Blocco - 1);
+    if (allineato > inizio)
+        munmap(m, allineato - inizio);
+    if (inizio + 2 * Blocco > allineato + Blocco)
+        munmap(reinterpret_cast<void *>(allineato + Blocco), inizio + 2 * Blocco - allineato - Blocco);
+    auto *b = reinterpret_cast<Blocco_ *>(allineato);
+    if (k.blocchi >= BlocchiSenzaHuge)
+        madvise(b, Blocco, MADV_HUGEPAGE);   // a hint: without huge pages it works the same
+    *b = Blocco_{nullptr, nullptr, nullptr, static_cast<std::uint32_t>(TestaBlocco), 0,
+                 static_cast<std::uint16_t>(c), false};
+    ++k.blocchi;
+    ++k.vuoti;
+    ++g_mappati;
+    metti(k, b);
+    return b;
+}
+
+void *daBlocco(std::size_t c)
+{
+    const std::size_t slot = slotDellaClasse(c);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Classe &k = g_classi[c];
+    Blocco_ *b = k.conPosto;
+    if (!b && !(b = nuovoBlocco(k, c)))
+        return nullptr;
+    void *p;
+    if (b->liberi) {
+        p = b->liberi;
+        b->liberi = *static_cast<void **>(p);
+    } else {
+        p = reinterpret_cast<char *>(b) + b->cima;
+        b->cima += static_cast<std::uint32_t>(slot);
+    }
+    if (b->vivi++ == 0)
+        --k.vuoti;
+    if (!b->liberi && b->cima + slot > Blocco)
+        togli(k, b);
+    return p;
+}
+
+void aBlocco(void *slot)
+{
+    auto *b = reinterpret_cast<Blocco_ *>(reinterpret_cast<std::uintptr_t>(slot) & ~(Blocco - 1));
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Classe &k = g_classi[b->classe];
+    *static_cast<void **>(slot) = b->liberi;
+    b->liberi = slot;
+    if (!b->inLista)
+        metti(k, b);
+    if (--b->vivi > 0)
+        return;
+    if (k.vuoti == 0) {
+        ++k.vuoti;
+        return;
+    }
+    togli(k, b);
+    --k.blocchi;
+    --g_mappati;
+    munmap(b, Blocco);
+}
+
+[[noreturn]] void rovinata(const void *p)
+{
+    std::fprintf(stderr, "velmorin: memoria del motore rovinata presso %p\n", p);
+    std::abort();
+}
+
+Intestazione *intestazione(void *p) { return static_cast<Intestazione *>(p) - 1; }
+
+void *alloca(int n)
+{
+    if (n < 0)
+        return nullptr;
+    const std::size_t dimensione = arrotonda8(static_cast<std::size_t>(n));
+    const std::size_t totale = dimensione + sizeof(Intestazione);
+    if (dimensione > 0x7fffffff)
+        return nullptr;
+    const int c = classeDi(totale);
+    void *m = c >= 0 ? daBlocco(static_cast<std::size_t>(c)) : nullptr;
+    std::uint32_t origine = DaBlocco;
+    if (!m) {
+        m = std::malloc(totale);
+        origine = DaMalloc;
+        if (!m)
+            return nullptr;
+    }
+    auto *h = static_cast<Intestazione *>(m);
+    *h = Intestazione{static_cast<std::uint32_t>(dimensione), origine};
+    return h + 1;
+}
+
+void libera(void *p)
+{
+    if (!p)
+        return;
+    Intestazione *h = intestazione(p);
+    if (h->origine == DaMalloc) {
+        h->origine = 0;
+        std::free(h);
+    } else if (h->origine == DaBlocco) {
+        h->origine = 0;
+        aBlocco(h);
+    } else {
+        rovinata(p);
+    }
+}
+
+void *rialloca(void *p, int n)
+{
+    if (!p)
+        return alloca(n);
+    if (n < 0)
+        return nullptr;
+    Intestazione *h = intestazione(p);
+    if (h->origine != DaMalloc && h->origine != DaBlocco)
+        rovinata(p);
+    const std::size_t dimensione = arrotonda8(static_cast<std::size_t>(n));
+    const std::size_t totale = dimensione + sizeof(Intestazione);
+    const int nuova = classeDi(totale);
+    if (h->origine == DaBlocco && nuova >= 0
+        && nuova == classeDi(h->dimensione + sizeof(Intestazione))) {
+        h->dimensione = static_cast<std::uint32_t>(dimensione);
+        return p;
+    }
+    if (h->origine == DaMalloc && nuova < 0) {
+        if (dimensione > 0x7fffffff)
+            return nullptr;
+        auto *r = static_cast<Intestazione *>(std::realloc(h, totale));
+        if (!r)
+            return nullptr;
+        r->dimensione = static_cast<std::uint32_t>(dimensione);
+        return r + 1;
+    }
+    void *q = alloca(n);
+    if (!q)
+        return nullptr;
+    std::memcpy(q, p, std::min<std::size_t>(h->dimensione, dimensione));
+    libera(p);
+    return q;
+}
+
+int dimensione(void *p)
+{
+    if (!p)
+        return 0;
+    const Intestazione *h = intestazione(p);
+    if (h->origine != DaMalloc && h->origine != DaBlocco)
+        rovinata(p);
+    return static_cast<int>(h->dimensione);
+}
+
+void *xMalloc(int n) { return alloca(n); }
+void xFree(void *p) { libera(p); }
+void *xRealloc(void *p, int n) { return rialloca(p, n); }
+int xSize(void *p) { return dimensione(p); }
+int xRoundup(int n) { return n >= 0x7ffffff8 ? n : static_cast<int>(arrotonda8(static_cast<std::size_t>(n))); }
+int xInit(void *) { return SQLITE_OK; }
+void xShutdown(void *) {}
+
+} // namespace
+
+bool Installa()
+{
+    static std::once_flag una;
+    std::call_once(una, [] {
+        static const sqlite3_mem_methods metodi{xMalloc, xFree, xRealloc, xSize, xRoundup, xInit, xShutdown, nullptr};
+        // Refused (SQLITE_MISUSE) once the engine has started: it then keeps the C library's.
+        if (sqlite3_config(SQLITE_CONFIG_MALLOC, &metodi) != SQLITE_OK)
+            return;
+        // A child forked while another thread held the lock would wait for ever at its first
+        // allocation: the lock is taken across the fork.
+        pthread_atfork([] { g_mutex.lock(); }, [] { g_mutex.unlock(); }, [] { g_mutex.unlock(); });
+        g_inUso = true;
+    });
+    return g_inUso;
+}
+
+bool InUso() { return g_inUso; }
+
+void *Alloca(int n) { return alloca(n); }
+void Libera(void *p) { libera(p); }
+void *Rialloca(void *p, int n) { return rialloca(p, n); }
+int Dimensione(void *p) { return dimensione(p); }
+
+std::size_t BlocchiMappati()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_mappati;
+}
+
+} // namespace vel::memoria

@@ -1,0 +1,188 @@
+// The engine's allocator: sizes, contents through reallocation, blocks given back, threads and
+// fork, and the engine itself running on it.
+#include <QtTest>
+
+#include "archive/Database.h"
+#include "archive/MemoriaMotore.h"
+#include "support/Supporto.h"
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+
+using namespace vel;
+
+namespace {
+
+// Fills an allocation with bytes that depend on its seed, and checks them.
+void riempi(void *p, int n, unsigned seme)
+{
+    auto *c = static_cast<unsigned char *>(p);
+    for (int i = 0; i < n; ++i)
+        c[i] = static_cast<unsigned char>(seme * 31 + i * 7);
+}
+
+bool intatto(const void *p, int n, unsigned seme)
+{
+    const auto *c = static_cast<const unsigned char *>(p);
+    for (int i = 0; i < n; ++i)
+        if (c[i] != static_cast<unsigned char>(seme * 31 + i * 7))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestMemoria : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(memoria::Installa()); }
+
+    // Sizes on both sides of the blocks' range and of a slot size; each reallocated to every other
+    // size keeps its bytes up to the smaller size, and reports the size asked for (rounded to 8).
+    void dimensioniERiallocazioni()
+    {
+        const std::vector<int> dimensioni{1, 8, 1000, 1016, 1017, 1024, 1080, 1081, 1300, 1312, 4096, 4200, 5112, 5113, 5120,
+                                          70000};
+        for (int da : dimensioni)
+            for (int a : dimensioni) {
+                void *p = memoria::Alloca(da);
+                QVERIFY(p);
+                QCOMPARE(reinterpret_cast<std::uintptr_t>(p) % 8, 0u);
+                QCOMPARE(memoria::Dimensione(p), (da + 7) / 8 * 8);
+                riempi(p, memoria::Dimensione(p), da);
+                void *q = memoria::Rialloca(p, a);
+                QVERIFY(q);
+                QCOMPARE(memoria::Dimensione(q), (a + 7) / 8 * 8);
+                QVERIFY2(intatto(q, std::min(da, a), da), qPrintable(QStringLiteral("%1 -> %2").arg(da).arg(a)));
+                riempi(q, memoria::Dimensione(q), a);
+                memoria::Libera(q);
+            }
+        memoria::Libera(nullptr);
+        void *vuota = memoria::Alloca(0);
+        QVERIFY(vuota);
+        QCOMPARE(memoria::Dimensione(vuota), 0);
+        memoria::Libera(vuota);
+    }
+
+    // Many lines of one size take several blocks; freed, all but one go back to the system,
+    // whichever order they are freed in, and the kept one serves the next round.
+    void blocchiRestituiti()
+    {
+        const std::size_t prima = memoria::BlocchiMappati();
+        for (int giro = 0; giro < 3; ++giro) {
+            std::vector<void *> linee(20000);
+            for (std::size_t i = 0; i < linee.size(); ++i) {
+                linee[i] = memoria::Alloca(1400);
+                riempi(linee[i], 1400, unsigned(i));
+            }
+            QVERIFY(memoria::BlocchiMappati() >= prima + 12);   // 20,000 x 1,472 bytes
+            std::mt19937 caso(giro);
+            std::shuffle(linee.begin(), linee.end(), caso);
+            for (void *p : linee)
+                memoria::Libera(p);
+            QVERIFY(memoria::BlocchiMappati() <= prima + 1);
+        }
+    }
+
+    // Four threads allocating, growing, shrinking and freeing at random: every allocation keeps its
+    // own bytes.
+    void threadInsieme()
+    {
+        std::atomic<int> rovinate{0};
+        auto lavoro = [&](unsigned seme) {
+            std::mt19937 caso(seme);
+            struct Viva { void *p; int n; unsigned seme; };
+            std::vector<Viva> vive;
+            for (int i = 0; i < 60000; ++i) {
+                const int scelta = int(caso() % 10);
+                if (scelta < 5 || vive.empty()) {
+                    const int n = 1 + int(caso() % 6000);
+                    void *p = memoria::Alloca(n);
+                    riempi(p, n, unsigned(i));
+                    vive.push_back({p, n, unsigned(i)});
+                } else {
+                    const std::size_t k = caso() % vive.size();
+                    Viva &v = vive[k];
+                    if (!intatto(v.p, v.n, v.seme))
+                        ++rovinate;
+                    if (scelta < 7) {
+                        const int n = 1 + int(caso() % 6000);
+                        v.p = memoria::Rialloca(v.p, n);
+                        if (!intatto(v.p, std::min(n, v.n), v.seme))
+                            ++rovinate;
+                        riempi(v.p, n, unsigned(i));
+                        v.n = n;
+                        v.seme = unsigned(i);
+                    } else {
+                        memoria::Libera(v.p);
+                        v = vive.back();
+                        vive.pop_back();
+                    }
+                }
+            }
+            for (const Viva &v : vive) {
+                if (!intatto(v.p, v.n, v.seme))
+                    ++rovinate;
+                memoria::Libera(v.p);
+            }
+        };
+        std::vector<std::thread> thread;
+        for (unsigned t = 0; t < 4; ++t)
+            thread.emplace_back(lavoro, t + 1);
+        for (std::thread &t : thread)
+            t.join();
+        QCOMPARE(rovinate.load(), 0);
+    }
+
+    // A child forked while another thread allocates can allocate.
+    void allocaDopoUnForkInMezzo()
+    {
+        QVERIFY(test::FigliDuranteUnThread(
+            50, [] { memoria::Libera(memoria::Alloca(1300)); },
+            [] {
+                void *p = memoria::Alloca(1300);
+                memoria::Libera(p);
+                return p ? 0 : 1;
+            }));
+    }
+
+    // The engine's page cache lives in the blocks while an archive is open with a large cache, and
+    // gives them back when it closes (other sizes keep one block each); the archive is sound.
+    void cacheDelMotore()
+    {
+        QTemporaryDir dir;
+        const std::size_t prima = memoria::BlocchiMappati();
+        std::size_t durante = 0;
+        {
+            Database db;
+            db.apri(dir.filePath(QStringLiteral("a.mdb")), QStringLiteral("K72806314T"), true);
+            QVERIFY(memoria::InUso());
+            db.esegui(QStringLiteral("PRAGMA cache_size = -65536"), {}, Dialetto::SQLite);
+            db.esegui(QStringLiteral("CREATE TABLE t (n INTEGER PRIMARY KEY, a TEXT, b TEXT)"), {}, Dialetto::SQLite);
+            db.esegui(QStringLiteral("CREATE INDEX t_a ON t (a)"), {}, Dialetto::SQLite);
+            db.esegui(QStringLiteral("BEGIN"), {}, Dialetto::SQLite);
+            db.esegui(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 60000) "
+                                     "INSERT INTO t (a, b) SELECT hex(randomblob(12)), printf('%0100d', i) FROM k"),
+                      {}, Dialetto::SQLite);
+            db.esegui(QStringLiteral("COMMIT"), {}, Dialetto::SQLite);
+            durante = memoria::BlocchiMappati();
+            QVERIFY2(durante >= prima + 6, qPrintable(QStringLiteral("%1 -> %2").arg(prima).arg(durante)));
+            QCOMPARE(db.valore(QStringLiteral("PRAGMA integrity_check"), {}, Dialetto::SQLite).toString(),
+                     QStringLiteral("ok"));
+        }
+        QVERIFY2(memoria::BlocchiMappati() + 5 <= durante,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(durante).arg(memoria::BlocchiMappati())));
+        Database db;
+        db.apri(dir.filePath(QStringLiteral("a.mdb")), QStringLiteral("K72806314T"), false);
+        QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t WHERE length(b) = 100"), {}, Dialetto::SQLite).toInt(),
+                 60000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemoria)
+#include "test_memoria.moc"
