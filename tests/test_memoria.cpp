@@ -8,9 +8,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef VEL_CONTROLLO_INDIRIZZI
+#include <sanitizer/lsan_interface.h>
+#endif
 
 
 using namespace vel;
@@ -34,7 +43,18 @@ bool intatto(const void *p, int n, unsigned seme)
     return true;
 }
 
+#ifdef VEL_CONTROLLO_INDIRIZZI
+constexpr bool ConControllo = true;
+#else
+constexpr bool ConControllo = false;
+#endif
+
+// What a faulty user of an allocation does to it.
+enum class Abuso { OltreLaFine, DopoLiberata, OrigineRiscritta, DimensioneRiscritta, DimensioneRiscrittaRialloca, DueVolte };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Abuso)
 
 class TestMemoria : public QObject {
     Q_OBJECT
@@ -151,6 +171,53 @@ private slots:
             }));
     }
 
+    // Misuse of an allocation stops the program instead of going on with memory in an unknown state:
+    // a header rewritten or a second free by this allocator's own checks, an overrun or a use after
+    // freeing by the address checker when it is built in (it sees the blocks as its own heap).
+    void abusiFermati_data()
+    {
+        QTest::addColumn<int>("dimensione");
+        QTest::addColumn<Abuso>("abuso");
+        QTest::addColumn<bool>("soloConControllo");
+        for (int n : {4000, 100}) {
+            const char *da = n == 4000 ? "linea" : "malloc";
+            QTest::addRow("origine riscritta (%s)", da) << n << Abuso::OrigineRiscritta << false;
+            QTest::addRow("dimensione riscritta (%s)", da) << n << Abuso::DimensioneRiscritta << false;
+            QTest::addRow("dimensione riscritta, poi riallocata (%s)", da) << n << Abuso::DimensioneRiscrittaRialloca << false;
+            QTest::addRow("liberata due volte (%s)", da) << n << Abuso::DueVolte << false;
+        }
+        QTest::newRow("oltre la fine (linea)") << 4000 << Abuso::OltreLaFine << true;
+        QTest::newRow("dopo liberata (linea)") << 4000 << Abuso::DopoLiberata << true;
+    }
+
+    void abusiFermati()
+    {
+        QFETCH(int, dimensione);
+        QFETCH(Abuso, abuso);
+        QFETCH(bool, soloConControllo);
+        if (soloConControllo && !ConControllo)
+            QSKIP("without the address checker an overrun is not seen");
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            const int nulla = open("/dev/null", O_WRONLY);
+            dup2(nulla, STDERR_FILENO);
+            auto *p = static_cast<unsigned char *>(memoria::Alloca(dimensione));
+            auto *testa = reinterpret_cast<std::uint32_t *>(p) - 2;
+            switch (abuso) {
+            case Abuso::OltreLaFine: p[memoria::Dimensione(p)] = 1; break;
+            case Abuso::DopoLiberata: memoria::Libera(p); p[16] = 1; break;
+            case Abuso::OrigineRiscritta: testa[1] ^= 1; memoria::Libera(p); break;
+            case Abuso::DimensioneRiscritta: testa[0] = 100000; memoria::Libera(p); break;
+            case Abuso::DimensioneRiscrittaRialloca: testa[0] = 100000; memoria::Libera(memoria::Rialloca(p, 200000)); break;
+            case Abuso::DueVolte: memoria::Libera(p); memoria::Libera(p); break;
+            }
+            _exit(0);
+        }
+        int stato = 0;
+        QCOMPARE(waitpid(figlio, &stato, 0), figlio);
+        QVERIFY2(!WIFEXITED(stato) || WEXITSTATUS(stato) != 0, "the misuse went unnoticed");
+    }
+
     // The engine's page cache lives in the blocks while an archive is open with a large cache, and
     // gives them back when it closes (other sizes keep one block each); the archive is sound.
     void cacheDelMotore()
@@ -181,6 +248,22 @@ private slots:
         db.apri(dir.filePath(QStringLiteral("a.mdb")), QStringLiteral("K72806314T"), false);
         QCOMPARE(db.valore(QStringLiteral("SELECT count(*) FROM t WHERE length(b) = 100"), {}, Dialetto::SQLite).toInt(),
                  60000);
+    }
+
+    // The leak check of the address checker finds the C library's memory that the engine reaches
+    // only through its lines (a file's buffers, a statement's strings) while an archive is open.
+    void nessunaPerditaConArchivioAperto()
+    {
+#ifndef VEL_CONTROLLO_INDIRIZZI
+        QSKIP("built without the address checker");
+#else
+        QTemporaryDir dir;
+        Database db;
+        db.apri(dir.filePath(QStringLiteral("a.mdb")), QStringLiteral("K72806314T"), true);
+        db.esegui(QStringLiteral("CREATE TABLE t (n INTEGER PRIMARY KEY, a TEXT)"), {}, Dialetto::SQLite);
+        db.esegui(QStringLiteral("INSERT INTO t (a) VALUES ('IK0AAA')"), {}, Dialetto::SQLite);
+        QCOMPARE(__lsan_do_recoverable_leak_check(), 0);
+#endif
     }
 };
 

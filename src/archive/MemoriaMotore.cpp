@@ -13,6 +13,11 @@
 #include <pthread.h>
 #include <sys/mman.h>
 
+#ifdef VEL_CONTROLLO_INDIRIZZI
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vel::memoria {
 
 namespace {
@@ -26,14 +31,22 @@ constexpr std::size_t NumeroClassi = (MassimoLinee - MinimoLinee) / Granulo;
 constexpr std::size_t BlocchiSenzaHuge = 2;             // a size's first blocks keep small pages
 
 // Before every allocation: its size as the engine asked for it (rounded to 8) and where it comes
-// from. The engine only needs 8-byte alignment, which this keeps.
+// from, sealed with the size so that a stray write to either word is seen. The engine only needs
+// 8-byte alignment, which this keeps.
 struct Intestazione {
     std::uint32_t dimensione;
-    std::uint32_t origine;
+    std::uint32_t sigillo;
 };
 static_assert(sizeof(Intestazione) == 8);
 constexpr std::uint32_t DaMalloc = 0x4d414c4c;
 constexpr std::uint32_t DaBlocco = 0x424c4f43;
+constexpr std::uint32_t Mescola = 0x9e3779b1;   // odd: a different size, a different seal
+
+Intestazione sigillata(std::size_t dimensione, std::uint32_t origine)
+{
+    const auto d = static_cast<std::uint32_t>(dimensione);
+    return Intestazione{d, origine ^ (d * Mescola)};
+}
 
 struct Blocco_ {
     Blocco_ *prec;
@@ -66,6 +79,39 @@ int classeDi(std::size_t totale)
     if (totale <= MinimoLinee || totale > MassimoLinee)
         return -1;
     return static_cast<int>((totale - MinimoLinee - 1) / Granulo);
+}
+
+// With the address checker built in, the parts of a block not handed out are poisoned as its own
+// heap's are (an overrun of a line or a use after freeing is reported), and each block is a place
+// its leak check looks for pointers (the engine keeps pointers to the C library's memory in lines).
+void avvelena([[maybe_unused]] void *p, [[maybe_unused]] std::size_t n)
+{
+#ifdef VEL_CONTROLLO_INDIRIZZI
+    ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+}
+
+void risana([[maybe_unused]] void *p, [[maybe_unused]] std::size_t n)
+{
+#ifdef VEL_CONTROLLO_INDIRIZZI
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+}
+
+void annunciaBlocco([[maybe_unused]] void *b)
+{
+#ifdef VEL_CONTROLLO_INDIRIZZI
+    avvelena(static_cast<char *>(b) + TestaBlocco, Blocco - TestaBlocco);
+    __lsan_register_root_region(b, Blocco);
+#endif
+}
+
+void ritiraBlocco([[maybe_unused]] void *b)
+{
+#ifdef VEL_CONTROLLO_INDIRIZZI
+    __lsan_unregister_root_region(b, Blocco);
+    risana(b, Blocco);
+#endif
 }
 
 void togli(Classe &k, Blocco_ *b)
@@ -107,6 +153,7 @@ Blocco_ *nuovoBlocco(Classe &k, std::size_t c)
         madvise(b, Blocco, MADV_HUGEPAGE);   // a hint: without huge pages it works the same
     *b = Blocco_{nullptr, nullptr, nullptr, static_cast<std::uint32_t>(TestaBlocco), 0,
                  static_cast<std::uint16_t>(c), false};
+    annunciaBlocco(b);
     ++k.blocchi;
     ++k.vuoti;
     ++g_mappati;
@@ -125,6 +172,7 @@ void *daBlocco(std::size_t c)
     void *p;
     if (b->liberi) {
         p = b->liberi;
+        risana(p, sizeof(void *));
         b->liberi = *static_cast<void **>(p);
     } else {
         p = reinterpret_cast<char *>(b) + b->cima;
@@ -143,6 +191,7 @@ void aBlocco(void *slot)
     std::lock_guard<std::mutex> lock(g_mutex);
     Classe &k = g_classi[b->classe];
     *static_cast<void **>(slot) = b->liberi;
+    avvelena(slot, slotDellaClasse(b->classe));
     b->liberi = slot;
     if (!b->inLista)
         metti(k, b);
@@ -155,6 +204,7 @@ void aBlocco(void *slot)
     togli(k, b);
     --k.blocchi;
     --g_mappati;
+    ritiraBlocco(b);
     munmap(b, Blocco);
 }
 
@@ -166,6 +216,16 @@ void aBlocco(void *slot)
 
 Intestazione *intestazione(void *p) { return static_cast<Intestazione *>(p) - 1; }
 
+// Where an allocation of ours comes from; anything else is memory not ours or overwritten.
+std::uint32_t origine(void *p)
+{
+    const Intestazione *h = intestazione(p);
+    const std::uint32_t o = h->sigillo ^ (h->dimensione * Mescola);
+    if (o != DaMalloc && o != DaBlocco)
+        rovinata(p);
+    return o;
+}
+
 void *alloca(int n)
 {
     if (n < 0)
@@ -176,15 +236,17 @@ void *alloca(int n)
         return nullptr;
     const int c = classeDi(totale);
     void *m = c >= 0 ? daBlocco(static_cast<std::size_t>(c)) : nullptr;
-    std::uint32_t origine = DaBlocco;
+    std::uint32_t da = DaBlocco;
     if (!m) {
         m = std::malloc(totale);
-        origine = DaMalloc;
+        da = DaMalloc;
         if (!m)
             return nullptr;
     }
+    if (da == DaBlocco)
+        risana(m, totale);
     auto *h = static_cast<Intestazione *>(m);
-    *h = Intestazione{static_cast<std::uint32_t>(dimensione), origine};
+    *h = sigillata(dimensione, da);
     return h + 1;
 }
 
@@ -192,16 +254,13 @@ void libera(void *p)
 {
     if (!p)
         return;
+    const std::uint32_t o = origine(p);
     Intestazione *h = intestazione(p);
-    if (h->origine == DaMalloc) {
-        h->origine = 0;
+    *h = Intestazione{0, 0};
+    if (o == DaMalloc)
         std::free(h);
-    } else if (h->origine == DaBlocco) {
-        h->origine = 0;
+    else
         aBlocco(h);
-    } else {
-        rovinata(p);
-    }
 }
 
 void *rialloca(void *p, int n)
@@ -210,24 +269,25 @@ void *rialloca(void *p, int n)
         return alloca(n);
     if (n < 0)
         return nullptr;
+    const std::uint32_t o = origine(p);
     Intestazione *h = intestazione(p);
-    if (h->origine != DaMalloc && h->origine != DaBlocco)
-        rovinata(p);
     const std::size_t dimensione = arrotonda8(static_cast<std::size_t>(n));
     const std::size_t totale = dimensione + sizeof(Intestazione);
     const int nuova = classeDi(totale);
-    if (h->origine == DaBlocco && nuova >= 0
-        && nuova == classeDi(h->dimensione + sizeof(Intestazione))) {
-        h->dimensione = static_cast<std::uint32_t>(dimensione);
+    if (o == DaBlocco && nuova >= 0 && nuova == classeDi(h->dimensione + sizeof(Intestazione))) {
+        const std::size_t slot = slotDellaClasse(static_cast<std::size_t>(nuova));
+        risana(h, totale);
+        avvelena(reinterpret_cast<char *>(h) + totale, slot - totale);
+        *h = sigillata(dimensione, DaBlocco);
         return p;
     }
-    if (h->origine == DaMalloc && nuova < 0) {
+    if (o == DaMalloc && nuova < 0) {
         if (dimensione > 0x7fffffff)
             return nullptr;
         auto *r = static_cast<Intestazione *>(std::realloc(h, totale));
         if (!r)
             return nullptr;
-        r->dimensione = static_cast<std::uint32_t>(dimensione);
+        *r = sigillata(dimensione, DaMalloc);
         return r + 1;
     }
     void *q = alloca(n);
@@ -242,10 +302,8 @@ int dimensione(void *p)
 {
     if (!p)
         return 0;
-    const Intestazione *h = intestazione(p);
-    if (h->origine != DaMalloc && h->origine != DaBlocco)
-        rovinata(p);
-    return static_cast<int>(h->dimensione);
+    origine(p);
+    return static_cast<int>(intestazione(p)->dimensione);
 }
 
 void *xMalloc(int n) { return alloca(n); }

@@ -2,6 +2,16 @@
 
 #include <cstddef>
 
+// Defined when the program is built with the address checker (AddressSanitizer), which then sees
+// this allocator's memory as it sees its own heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEL_CONTROLLO_INDIRIZZI 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEL_CONTROLLO_INDIRIZZI 1
+#endif
+#endif
+
 // The engine's memory. Every allocation of the database engine goes through here; most go on to the
 // C library's malloc. Those of 1 to 5 KB (the page cache's lines: a page and the engine's
 // bookkeeping for it, tens of thousands while an import runs over a large callbook) come from
