@@ -1,5 +1,6 @@
 // The engine's allocator: sizes, contents through reallocation, blocks given back, threads and
 // fork, and the engine itself running on it.
+#include <QThread>
 #include <QtTest>
 
 #include "archive/Database.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +52,10 @@ constexpr bool ConControllo = false;
 #endif
 
 // What a faulty user of an allocation does to it.
-enum class Abuso { OltreLaFine, DopoLiberata, OrigineRiscritta, DimensioneRiscritta, DimensioneRiscrittaRialloca, DueVolte };
+enum class Abuso {
+    OltreLaFine, DopoLiberata, OrigineRiscritta, DimensioneRiscritta, DimensioneRiscrittaRialloca, DueVolte,
+    LiberaRiscritta
+};
 
 } // namespace
 
@@ -186,6 +191,7 @@ private slots:
             QTest::addRow("dimensione riscritta, poi riallocata (%s)", da) << n << Abuso::DimensioneRiscrittaRialloca << false;
             QTest::addRow("liberata due volte (%s)", da) << n << Abuso::DueVolte << false;
         }
+        QTest::newRow("libera, riscritta da chi la precede (linea)") << 2000 << Abuso::LiberaRiscritta << false;
         QTest::newRow("oltre la fine (linea)") << 4000 << Abuso::OltreLaFine << true;
         QTest::newRow("dopo liberata (linea)") << 4000 << Abuso::DopoLiberata << true;
     }
@@ -210,11 +216,27 @@ private slots:
             case Abuso::DimensioneRiscritta: testa[0] = 100000; memoria::Libera(p); break;
             case Abuso::DimensioneRiscrittaRialloca: testa[0] = 100000; memoria::Libera(memoria::Rialloca(p, 200000)); break;
             case Abuso::DueVolte: memoria::Libera(p); memoria::Libera(p); break;
+            case Abuso::LiberaRiscritta: {
+                // a free line's first word made to point at a line in use: that line must not be
+                // handed out a second time
+                void *libera = memoria::Alloca(dimensione);
+                memoria::Libera(libera);
+                *reinterpret_cast<void **>(static_cast<char *>(libera) - 8) = testa;
+                memoria::Alloca(dimensione);
+                memoria::Alloca(dimensione);
+                break;
+            }
             }
             _exit(0);
         }
         int stato = 0;
-        QCOMPARE(waitpid(figlio, &stato, 0), figlio);
+        for (int attese = 0; attese < 1000 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
+            QThread::msleep(20);
+        if (kill(figlio, 0) == 0) {
+            kill(figlio, SIGKILL);
+            waitpid(figlio, nullptr, 0);
+            QFAIL("the program hung instead of stopping");
+        }
         QVERIFY2(!WIFEXITED(stato) || WEXITSTATUS(stato) != 0, "the misuse went unnoticed");
     }
 

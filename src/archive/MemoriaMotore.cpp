@@ -70,6 +70,12 @@ std::array<Classe, NumeroClassi> g_classi;
 std::size_t g_mappati = 0;
 bool g_inUso = false;
 
+[[noreturn]] void rovinata(const void *p)
+{
+    std::fprintf(stderr, "velmorin: memoria del motore rovinata presso %p\n", p);
+    std::abort();
+}
+
 constexpr std::size_t arrotonda8(std::size_t n) { return (n + 7) & ~std::size_t(7); }
 constexpr std::size_t slotDellaClasse(std::size_t c) { return MinimoLinee + Granulo * (c + 1); }
 
@@ -161,10 +167,17 @@ Blocco_ *nuovoBlocco(Classe &k, std::size_t c)
     return b;
 }
 
+// A line of this block already handed out once (free lines are among those).
+bool lineaDelBlocco(const Blocco_ *b, const void *p, std::size_t slot)
+{
+    const std::uintptr_t scarto = reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(b);
+    return scarto >= TestaBlocco && scarto < b->cima && (scarto - TestaBlocco) % slot == 0;
+}
+
 void *daBlocco(std::size_t c)
 {
     const std::size_t slot = slotDellaClasse(c);
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::unique_lock<std::mutex> lock(g_mutex);
     Classe &k = g_classi[c];
     Blocco_ *b = k.conPosto;
     if (!b && !(b = nuovoBlocco(k, c)))
@@ -173,7 +186,15 @@ void *daBlocco(std::size_t c)
     if (b->liberi) {
         p = b->liberi;
         risana(p, sizeof(void *));
-        b->liberi = *static_cast<void **>(p);
+        void *seguente = *static_cast<void **>(p);
+        // The link is where the line's header was: an overrun of the line before it would make
+        // this allocator hand out memory in use. The lock is let go first: whatever runs on the
+        // way out (a crash handler that forks) must not wait for it.
+        if (seguente && !lineaDelBlocco(b, seguente, slot)) {
+            lock.unlock();
+            rovinata(p);
+        }
+        b->liberi = seguente;
     } else {
         p = reinterpret_cast<char *>(b) + b->cima;
         b->cima += static_cast<std::uint32_t>(slot);
@@ -206,12 +227,6 @@ void aBlocco(void *slot)
     --g_mappati;
     ritiraBlocco(b);
     munmap(b, Blocco);
-}
-
-[[noreturn]] void rovinata(const void *p)
-{
-    std::fprintf(stderr, "velmorin: memoria del motore rovinata presso %p\n", p);
-    std::abort();
 }
 
 Intestazione *intestazione(void *p) { return static_cast<Intestazione *>(p) - 1; }
