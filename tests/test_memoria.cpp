@@ -16,8 +16,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
 
 #ifdef VEL_CONTROLLO_INDIRIZZI
 #include <sanitizer/lsan_interface.h>
@@ -66,6 +71,28 @@ class TestMemoria : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(memoria::Installa()); }
+
+    // A size's first block stays in small pages whatever the system's policy: where every aligned
+    // 2 MB is made a huge page (what the collapse asked for here does), a few lines of each size
+    // would cost 2 MB apiece. Runs first, while no size has a block.
+    void primoBloccoSenzaPagineGrandi()
+    {
+        const std::size_t dueMega = std::size_t(2) << 20;
+        void *prova = mmap(nullptr, 2 * dueMega, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(prova != MAP_FAILED);
+        auto *allineata = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(prova) + dueMega - 1) & ~(dueMega - 1));
+        allineata[0] = 1;
+        const bool sistemaLeConcede = madvise(allineata, dueMega, MADV_COLLAPSE) == 0;
+        munmap(prova, 2 * dueMega);
+        if (!sistemaLeConcede)
+            QSKIP("this system gives no huge pages on request");
+        void *linea = memoria::Alloca(3000);
+        riempi(linea, 3000, 1);
+        auto *blocco = reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(linea) & ~(dueMega - 1));
+        QVERIFY(madvise(blocco, dueMega, MADV_COLLAPSE) != 0);
+        QVERIFY(intatto(linea, 3000, 1));
+        memoria::Libera(linea);
+    }
 
     // Sizes on both sides of the blocks' range and of a slot size; each reallocated to every other
     // size keeps its bytes up to the smaller size, and reports the size asked for (rounded to 8).

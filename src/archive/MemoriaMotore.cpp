@@ -155,8 +155,10 @@ Blocco_ *nuovoBlocco(Classe &k, std::size_t c)
     if (inizio + 2 * Blocco > allineato + Blocco)
         munmap(reinterpret_cast<void *>(allineato + Blocco), inizio + 2 * Blocco - allineato - Blocco);
     auto *b = reinterpret_cast<Blocco_ *>(allineato);
-    if (k.blocchi >= BlocchiSenzaHuge)
-        madvise(b, Blocco, MADV_HUGEPAGE);   // a hint: without huge pages it works the same
+    // A hint either way: without huge pages it works the same. The first blocks are said to want
+    // none, or a system that gives huge pages to every aligned 2 MB would make each size's first
+    // few lines cost 2 MB.
+    madvise(b, Blocco, k.blocchi >= BlocchiSenzaHuge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     *b = Blocco_{nullptr, nullptr, nullptr, static_cast<std::uint32_t>(TestaBlocco), 0,
                  static_cast<std::uint16_t>(c), false};
     annunciaBlocco(b);
