@@ -243,7 +243,13 @@ std::uint32_t origine(void *p)
     return o;
 }
 
-void *alloca(int n)
+int xRoundup(int n) { return n >= 0x7ffffff8 ? n : static_cast<int>(arrotonda8(static_cast<std::size_t>(n))); }
+int xInit(void *) { return SQLITE_OK; }
+void xShutdown(void *) {}
+
+} // namespace
+
+void *Alloca(int n)
 {
     if (n < 0)
         return nullptr;
@@ -267,7 +273,7 @@ void *alloca(int n)
     return h + 1;
 }
 
-void libera(void *p)
+void Libera(void *p)
 {
     if (!p)
         return;
@@ -280,10 +286,10 @@ void libera(void *p)
         aBlocco(h);
 }
 
-void *rialloca(void *p, int n)
+void *Rialloca(void *p, int n)
 {
     if (!p)
-        return alloca(n);
+        return Alloca(n);
     if (n < 0)
         return nullptr;
     const std::uint32_t o = origine(p);
@@ -307,15 +313,15 @@ void *rialloca(void *p, int n)
         *r = sigillata(dimensione, DaMalloc);
         return r + 1;
     }
-    void *q = alloca(n);
+    void *q = Alloca(n);
     if (!q)
         return nullptr;
     std::memcpy(q, p, std::min<std::size_t>(h->dimensione, dimensione));
-    libera(p);
+    Libera(p);
     return q;
 }
 
-int dimensione(void *p)
+int Dimensione(void *p)
 {
     if (!p)
         return 0;
@@ -323,21 +329,11 @@ int dimensione(void *p)
     return static_cast<int>(intestazione(p)->dimensione);
 }
 
-void *xMalloc(int n) { return alloca(n); }
-void xFree(void *p) { libera(p); }
-void *xRealloc(void *p, int n) { return rialloca(p, n); }
-int xSize(void *p) { return dimensione(p); }
-int xRoundup(int n) { return n >= 0x7ffffff8 ? n : static_cast<int>(arrotonda8(static_cast<std::size_t>(n))); }
-int xInit(void *) { return SQLITE_OK; }
-void xShutdown(void *) {}
-
-} // namespace
-
 bool Installa()
 {
     static std::once_flag una;
     std::call_once(una, [] {
-        static const sqlite3_mem_methods metodi{xMalloc, xFree, xRealloc, xSize, xRoundup, xInit, xShutdown, nullptr};
+        static const sqlite3_mem_methods metodi{Alloca, Libera, Rialloca, Dimensione, xRoundup, xInit, xShutdown, nullptr};
         // Refused (SQLITE_MISUSE) once the engine has started: it then keeps the C library's.
         if (sqlite3_config(SQLITE_CONFIG_MALLOC, &metodi) != SQLITE_OK)
             return;
@@ -350,11 +346,6 @@ bool Installa()
 }
 
 bool InUso() { return g_inUso; }
-
-void *Alloca(int n) { return alloca(n); }
-void Libera(void *p) { libera(p); }
-void *Rialloca(void *p, int n) { return rialloca(p, n); }
-int Dimensione(void *p) { return dimensione(p); }
 
 std::size_t BlocchiMappati()
 {
